@@ -1,0 +1,10 @@
+#include "ClockApp.h"
+
+namespace vremix::clock {
+
+QString applicationTitle()
+{
+    return QStringLiteral("Часы toolbox от --= Ortiva =--");
+}
+
+} // namespace vremix::clock

@@ -1,0 +1,18 @@
+# One place for every compiler flag: each target links vremix_flags.
+add_library(vremix_flags INTERFACE)
+target_compile_features(vremix_flags INTERFACE cxx_std_20)
+target_compile_options(vremix_flags INTERFACE -Wall -Wextra)
+target_compile_definitions(vremix_flags INTERFACE
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_CAST_TO_ASCII
+  QT_NO_URL_CAST_FROM_STRING
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  QT_USE_QSTRINGBUILDER)
+
+set(VREMIX_WERROR OFF)
+if("$ENV{CI}" STREQUAL "true")
+  set(VREMIX_WERROR ON)
+endif()
+if(VREMIX_WERROR)
+  target_compile_options(vremix_flags INTERFACE -Werror)
+endif()

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace vremix {
+
+// The text form of the credential codec: the value's code page 1251 bytes
+// XX-encoded as one line: a length character from the XXencode alphabet, four
+// characters per three bytes, the last incomplete group filled with "^".
+// At most 63 bytes fit the length character.
+std::optional<QString> xxeEncode(QStringView text);
+// nullopt for text that is not a valid encoding.
+std::optional<QString> xxeDecode(QStringView encoded);
+
+} // namespace vremix
