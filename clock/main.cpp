@@ -1,7 +1,27 @@
+#include "ClockApp.h"
+#include "MainWindow.h"
+#include "Profile.h"
+#include "QtPrompts.h"
+
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    // Placing the strip at absolute coordinates needs X11; under a Wayland
+    // session run through XWayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Vremix"));
+    QApplication::setApplicationDisplayName(vremix::clock::applicationTitle());
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const vremix::Profile profile = vremix::Profile::detect(QCoreApplication::applicationDirPath());
+    vremix::QtPrompts prompts;
+    vremix::clock::MainWindow window(vremix::clock::ClockEnvironment::desktop(profile, prompts));
+    window.tick();
+    window.show();
+    return app.exec();
 }

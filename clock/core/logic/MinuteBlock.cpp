@@ -1,0 +1,39 @@
+#include "MinuteBlock.h"
+
+namespace vremix::clock {
+
+bool sayTimeSlotMatches(TDateTime slot, int hour, int minute)
+{
+    if (slot == 0.0)
+        return false;
+    const QTime t = tDateTimeTime(slot);
+    return t.hour() == hour && t.minute() == minute;
+}
+
+bool MinuteBlock::onTick(const ClockSettings &s, const QDateTime &now, MinuteEffects &effects)
+{
+    const QTime t = now.time();
+    const int minute = t.minute();
+    if (minute == m_lastMinute)
+        return false;
+    m_lastMinute = minute;
+    const int hour = t.hour();
+
+    if (s.hourlySpeech && minute == 0)
+        effects.speakTime(hour, minute);
+    if (s.sayTimesOn) {
+        for (TDateTime slot : s.sayTimes) {
+            if (sayTimeSlotMatches(slot, hour, minute))
+                effects.speakTime(hour, minute);
+        }
+    }
+    if (s.alarmsOn)
+        effects.checkAlarms(now);
+    if (s.halfHourChime && minute == 30)
+        effects.halfHourChime();
+    if (s.power.enabled)
+        effects.checkPowerSchedule(now);
+    return true;
+}
+
+} // namespace vremix::clock

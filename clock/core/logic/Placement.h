@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+
+#include <optional>
+
+namespace vremix::clock {
+
+// The automatic position: in the caption bar of a maximised window, just left
+// of its three caption buttons.
+QPoint autoPosition(int screenWidth, int offsetLeft, int offsetDown, int windowWidth,
+                    int captionButtonWidth);
+
+// Step 5 of the tick: where the window must go, if anywhere.
+class PlacementTracker
+{
+public:
+    void start(int screenWidth, QPoint position);
+
+    // captionButtonWidth is nullopt when the system's metrics cannot be read.
+    std::optional<QPoint> onTick(bool autoPositionOn, int screenWidth, QPoint current,
+                                 int windowWidth, int offsetLeft, int offsetDown,
+                                 std::optional<int> captionButtonWidth);
+
+    bool resolutionChanged() const { return m_resolutionChanged; }
+    QPoint keptPosition() const { return m_kept; }
+
+private:
+    int m_startScreenWidth = 0;
+    int m_lastAutoWidth = 0;
+    bool m_resolutionChanged = false;
+    QPoint m_kept;
+};
+
+// The slide of "Скрыть ": one pixel per step on each axis until the target.
+class HideSlide
+{
+public:
+    HideSlide() = default;
+    HideSlide(QPoint from, QPoint target) : m_pos(from), m_target(target) {}
+
+    static QPoint target(QSize screen) { return {screen.width() - 10, screen.height() / 5}; }
+
+    bool done() const { return m_pos == m_target; }
+    QPoint step();
+    QPoint position() const { return m_pos; }
+
+private:
+    QPoint m_pos;
+    QPoint m_target;
+};
+
+} // namespace vremix::clock
+
+namespace vremix::clock {
+
+// The information window goes at the clock's left edge, 3 pixels below it, or
+// 3 pixels above it when it would not fit above the bottom of the screen.
+QPoint infoWindowPosition(QPoint clockPos, QSize clockSize, QSize infoSize, int screenHeight);
+
+} // namespace vremix::clock

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "ClockSettings.h"
+#include "DateTime.h"
+#include "MinuteBlock.h"
+#include "MenuModel.h"
+#include "Placement.h"
+#include "Profile.h"
+#include "TimerTable.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QAction;
+
+namespace vremix {
+class Prompts;
+class HelpWindow;
+} // namespace vremix
+
+namespace vremix::clock {
+
+class ToolWindowHost;
+
+// What the clock window takes from its surroundings; tests replace each part.
+struct ClockEnvironment
+{
+    Profile profile;
+    Prompts *prompts = nullptr;
+    // The wall-clock time; the window never reads the system clock itself.
+    std::function<QDateTime()> now;
+    // Width of a window caption button, nullopt when the desktop cannot say.
+    std::function<std::optional<int>()> captionButtonWidth;
+    // The size of the screen the clock lives on.
+    std::function<QSize()> screenSize;
+    // Regional settings for what the user reads.
+    FormatSettings display = FormatSettings::system();
+
+    // The real desktop: system clock, primary screen, the style's metrics.
+    static ClockEnvironment desktop(const Profile &profile, Prompts &prompts);
+};
+
+// The clock strip: a borderless, always-on-top window with the formatted time,
+// the pop-up menu from which every function is reached, and the window timers.
+class MainWindow : public QWidget, private MinuteEffects
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(ClockEnvironment env, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    const ClockSettings &settings() const { return m_settings; }
+    QAction *action(const QString &id) const { return m_actions.value(id); }
+    QMenu *popupMenu() const { return m_menu; }
+    QTimer &timer(TimerId id) { return m_timers[static_cast<int>(id) - 1]; }
+    QLabel *clockLabel() const { return m_label; }
+    ToolWindowHost &tools() { return *m_tools; }
+    int heightMargin() const { return m_heightMargin; }
+    bool isHiddenAway() const { return m_hidden; }
+    bool isSliding() const { return m_slideTimer.isActive(); }
+    int minuteBlockRuns() const { return m_minuteBlockRuns; }
+
+    // Timer 1: the clock tick.
+    void tick();
+    // Writes the settings file from memory and the window's state.
+    void saveSettings();
+    // Opens (or reuses) the help window on a topic.
+    void showHelp(int topic);
+    // Moves the window by the automatic-position formula, if the desktop can
+    // give the caption button width.
+    void placeAutomatically();
+    // The information window of the organizer, once it exists.
+    void setInformationWindow(QWidget *window) { m_infoWindow = window; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // MinuteEffects: each call belongs to a feature of its own.
+    void speakTime(int hour, int minute) override;
+    void checkAlarms(const QDateTime &now) override;
+    void halfHourChime() override;
+    void checkPowerSchedule(const QDateTime &now) override;
+
+    void buildMenu();
+    QAction *addEntries(QMenu *menu, const MenuEntry &entry);
+    void bind(const QString &id, std::function<void()> handler);
+    void disableUnbound();
+    void applySettings();
+    void applyFont();
+    void applyStayOnTop(bool on);
+    void fitToText(const QString &text, int widthExtra);
+    void updateRememberedCaptions();
+    void setAboutCaptions();
+
+    // Commands of the menu.
+    void rememberPosition(int index);
+    void goToPosition(int index);
+    void askAutoOffsets();
+    void toggleHide();
+    void slideStep();
+    void exitProgram();
+    void onInfoDelay();
+
+    // Hooks that later features fill; each one is a single place.
+    void journal(const QString &event);
+    void stopPing();
+    void playFarewell();
+    void playGreeting();
+
+    void showError(const QString &text);
+    QString currentText(const QString &format) const;
+
+    ClockEnvironment m_env;
+    ClockSettings m_settings;
+    MinuteBlock m_minuteBlock;
+    PlacementTracker m_placement;
+    std::array<QTimer, kTimerCount> m_timers;
+    QFrame *m_panel = nullptr;
+    QLabel *m_label = nullptr;
+    QMenu *m_menu = nullptr;
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, std::function<void()>> m_handlers;
+    std::unique_ptr<ToolWindowHost> m_tools;
+    QPointer<QWidget> m_infoWindow;
+
+    int m_heightMargin = 5;
+    int m_minuteBlockRuns = 0;
+    bool m_hidden = false;
+    QPoint m_hiddenFrom;
+    HideSlide m_slide;
+    QTimer m_slideTimer;
+    bool m_exiting = false;
+    std::optional<QPoint> m_dragOffset;
+};
+
+} // namespace vremix::clock

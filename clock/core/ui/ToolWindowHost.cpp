@@ -1,0 +1,53 @@
+#include "ToolWindowHost.h"
+
+#include <QTimer>
+
+namespace vremix::clock {
+
+ToolWindowHost::ToolWindowHost(QTimer &releaseTimer, QObject *parent)
+    : QObject(parent), m_timer(releaseTimer)
+{
+    connect(&m_timer, &QTimer::timeout, this, &ToolWindowHost::releasePending);
+}
+
+ToolWindowHost::~ToolWindowHost()
+{
+    for (const auto &w : std::as_const(m_open))
+        delete w.data();
+    for (const auto &w : std::as_const(m_pending))
+        delete w.data();
+}
+
+ToolWindow *ToolWindowHost::find(const QString &name) const
+{
+    for (const auto &w : m_open) {
+        if (w && w->objectName() == name)
+            return w;
+    }
+    return nullptr;
+}
+
+void ToolWindowHost::adopt(ToolWindow *window)
+{
+    m_open.append(window);
+    connect(window, &ToolWindow::closed, this, &ToolWindowHost::windowClosed);
+}
+
+void ToolWindowHost::windowClosed(ToolWindow *window)
+{
+    m_open.removeAll(window);
+    if (!m_pending.contains(window))
+        m_pending.append(window);
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+void ToolWindowHost::releasePending()
+{
+    const auto pending = std::exchange(m_pending, {});
+    for (const auto &w : pending)
+        delete w.data();
+    m_timer.stop();
+}
+
+} // namespace vremix::clock

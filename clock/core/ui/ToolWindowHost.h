@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ToolWindow.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QTimer;
+
+namespace vremix::clock {
+
+// Tool windows exist at most once, by name. A closed window joins the pending
+// release set and is destroyed on the next tick of the release timer, so every
+// opening starts with a fresh window.
+class ToolWindowHost : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ToolWindowHost(QTimer &releaseTimer, QObject *parent = nullptr);
+    ~ToolWindowHost() override;
+
+    // The open (not closed) window of that name, or nullptr.
+    ToolWindow *find(const QString &name) const;
+
+    // Opens the window `create` makes unless one of that name is open; returns
+    // the window that is open afterwards.
+    template <class Create> ToolWindow *open(const QString &name, Create &&create)
+    {
+        if (ToolWindow *w = find(name))
+            return w;
+        ToolWindow *w = create();
+        adopt(w);
+        w->show();
+        return w;
+    }
+
+    void adopt(ToolWindow *window);
+    int pendingCount() const { return int(m_pending.size()); }
+
+private:
+    void windowClosed(ToolWindow *window);
+    void releasePending();
+
+    QTimer &m_timer;
+    QList<QPointer<ToolWindow>> m_open;
+    QList<QPointer<ToolWindow>> m_pending;
+};
+
+} // namespace vremix::clock

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Prompts.h"
+
+class QWidget;
+
+namespace vremix {
+
+class QtPrompts : public Prompts
+{
+public:
+    explicit QtPrompts(QWidget *parent = nullptr) : m_parent(parent) {}
+
+    void message(const QString &title, const QString &text, MessageIcon icon,
+                 bool topmost) override;
+    bool askYesNo(const QString &title, const QString &text) override;
+    std::optional<QString> inputQuery(const QString &title, const QString &prompt,
+                                      const QString &value) override;
+
+private:
+    QWidget *m_parent;
+};
+
+} // namespace vremix
