@@ -259,9 +259,9 @@ void MainWindow::setAboutCaptions()
 {
     // Kept in the codec's text form, as the program has always kept them.
     static const char *const encoded[] = {
-        "O6xvhVqmbhxulE2xuUBJv6w6f8GxrgJjcRrRdAwVqD2xm",
-        "JBE6+tNHPE++lVEhkKn2lGMoKOaXVI^^",
-        "BDE+i3XJOG4Bm8Uk2UxE^",
+        "QkyvWvj1zySXZ6DTUwTgUwG1VwyHcuznhuCfiv+^^",
+        "IkiLkwSXz61+iAG1YuzwUH4ZiRLU^",
+        "JeG+mA16q60ohDG-DQbFdRa2UDGoh",
     };
     for (int i = 0; i < 3; ++i)
         action(QStringLiteral("about%1").arg(i + 1))
@@ -269,11 +269,6 @@ void MainWindow::setAboutCaptions()
 }
 
 // --- the tick -------------------------------------------------------------
-
-QString MainWindow::currentText(const QString &format) const
-{
-    return formatDateTime(format, m_env.now(), m_env.display);
-}
 
 void MainWindow::tick()
 {

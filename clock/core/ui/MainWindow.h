@@ -128,7 +128,6 @@ private:
     void playGreeting();
 
     void showError(const QString &text);
-    QString currentText(const QString &format) const;
 
     ClockEnvironment m_env;
     ClockSettings m_settings;

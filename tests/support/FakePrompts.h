@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Prompts.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+
+namespace vremix::test {
+
+// Records every box and answers input boxes and questions from a script.
+class FakePrompts : public Prompts
+{
+public:
+    struct Shown
+    {
+        QString title;
+        QString text;
+        MessageIcon icon;
+        bool topmost;
+    };
+
+    void message(const QString &title, const QString &text, MessageIcon icon,
+                 bool topmost) override
+    {
+        messages.append({title, text, icon, topmost});
+    }
+    bool askYesNo(const QString &title, const QString &text) override
+    {
+        questions.append(title + u'|' + text);
+        if (yesNoAnswers.empty())
+            return false;
+        const bool a = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return a;
+    }
+    std::optional<QString> inputQuery(const QString &title, const QString &prompt,
+                                      const QString &value) override
+    {
+        inputs.append(title + u'|' + prompt + u'|' + value);
+        if (inputAnswers.empty())
+            return std::nullopt;
+        auto a = inputAnswers.front();
+        inputAnswers.pop_front();
+        return a;
+    }
+
+    QList<Shown> messages;
+    QStringList questions;
+    QStringList inputs;
+    std::deque<bool> yesNoAnswers;
+    std::deque<std::optional<QString>> inputAnswers; // nullopt = Cancel
+};
+
+} // namespace vremix::test
