@@ -19,9 +19,12 @@ using TDateTime = double;
 // A date or time that was never set.
 inline constexpr TDateTime kUnsetDateTime = 99999.0;
 
+// An invalid date gives kUnsetDateTime, an invalid time counts as midnight.
 TDateTime toTDateTime(QDate date, QTime time = QTime(0, 0));
 TDateTime toTDateTime(const QDateTime &wallClock);
-// The wall-clock date and time of a day count (no time zone is involved).
+// The wall-clock date and time of a day count (no time zone is involved),
+// rounded to the millisecond; a value outside the years 1..9999 or not finite
+// gives an invalid result.
 QDate tDateTimeDate(TDateTime value);
 QTime tDateTimeTime(TDateTime value);
 QDateTime fromTDateTime(TDateTime value);
@@ -50,6 +53,8 @@ struct FormatSettings
     static FormatSettings fromLocale(const QLocale &locale);
     // The system locale's settings, computed once.
     static const FormatSettings &system();
+
+    friend bool operator==(const FormatSettings &, const FormatSettings &) = default;
 };
 
 // Formats with the Delphi/VCL date-time format language:
