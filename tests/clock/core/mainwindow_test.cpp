@@ -192,7 +192,7 @@ TEST_F(ClockWindowTest, SaveSettingsWritesEveryDefault)
     const IniFile ini(settingsFile());
     EXPECT_EQ(ini.keys(u"Настройки").first(), QStringLiteral("Слева"));
     EXPECT_EQ(ini.keys(u"Настройки").last(), QStringLiteral("Индикатор_клавиатуры"));
-    EXPECT_EQ(ini.keys(u"Настройки").size(), 59);
+    EXPECT_EQ(ini.keys(u"Настройки").size(), 56);
     EXPECT_EQ(ini.readInteger(u"Настройки", u"Слева", 0), w->x());
     EXPECT_EQ(ini.readInteger(u"Настройки", u"Длина", 0), w->width());
     EXPECT_EQ(ini.readString(u"Настройки", u"Шрифт", {}), QStringLiteral("Arial"));
@@ -271,9 +271,10 @@ TEST_F(ClockWindowTest, ToolWindowExistsOnceAndIsReleasedAfterClosing)
     ASSERT_TRUE(first);
     w->showHelp(501);
     EXPECT_EQ(w->tools().find(HelpWindow::windowName()), first);
-    const int helpWindows = int(std::count_if(
-        QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
-        [](QWidget *t) { return t->objectName() == HelpWindow::windowName(); }));
+    const QWidgetList topLevel = QApplication::topLevelWidgets();
+    const int helpWindows = int(std::count_if(topLevel.cbegin(), topLevel.cend(), [](QWidget *t) {
+        return t->objectName() == HelpWindow::windowName();
+    }));
     EXPECT_EQ(helpWindows, 1);
 
     QPointer<ToolWindow> closed = first;

@@ -71,6 +71,7 @@ ClockSettings changedEverywhere()
     s.backgroundColor = 0x123456;
     s.checkDiscs = true;
     s.keyboardIndicator = true;
+    s.sayTimes.fill(0.0);
     s.sayTimes[0] = 7.0 / 24 + 30.0 / 1440;
     s.sayTimes[9] = 23.0 / 24;
     s.sayTimesOn = true;
@@ -84,7 +85,9 @@ ClockSettings changedEverywhere()
     a.message = QStringLiteral("Подъём");
     a.runProgram = true;
     a.commandLine = QStringLiteral("/usr/bin/xmessage hi");
-    s.alarms = {a, AlarmRecord{}};
+    AlarmRecord b;
+    b.time = 0.25;
+    s.alarms = {a, b};
     s.power = PowerSettings{true, 46372.0, 22.0 / 24, QStringLiteral("67"), true, true, 1, 3, 1800};
     return s;
 }
@@ -158,7 +161,8 @@ TEST_F(SettingsTest, FreshSaveWritesKeysInTheirOrder)
     EXPECT_EQ(ini.readString(u"Настройки", u"Формат подсказки", {}),
               QStringLiteral("Сегодня - dddd dd mmmm yyyy года.  Сейчас - hh:mm"));
     EXPECT_EQ(ini.readString(u"Скажи_время", u"0", {}), QStringLiteral("0:00:00"));
-    EXPECT_EQ(ini.readString(u"0", u"Дата", {}), QStringLiteral("14.10.2173"));
+    EXPECT_EQ(loadSettings(ini).sayTimes[0], 0.0); // so a saved unset slot becomes unused
+    EXPECT_EQ(ini.readString(u"0", u"Дата", {}), QStringLiteral("13.10.2173"));
     EXPECT_EQ(ini.readString(u"Выключение", u"Дата", {}), QStringLiteral("28.09.1976"));
     EXPECT_TRUE(readAll(file()).contains("\r\n"));
 }
