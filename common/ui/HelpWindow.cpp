@@ -32,7 +32,7 @@ HelpWindow::HelpWindow(std::function<QString(int)> pathForTopic, Prompts &prompt
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_text);
-    resize(640, 480);
+    resize(820, 560);
 }
 
 QString HelpWindow::text() const

@@ -173,14 +173,21 @@ void MainWindow::buildMenu()
 void MainWindow::disableUnbound()
 {
     // An item whose feature is not part of the program yet is shown greyed
-    // out rather than doing nothing.
-    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
-        QAction *a = it.value();
-        if (a->menu())
-            continue;
-        const bool about = it.key().startsWith(QLatin1String("about"));
-        a->setEnabled(about || m_handlers.contains(it.key()));
-    }
+    // out rather than doing nothing; so is a submenu with nothing to choose.
+    std::function<bool(const MenuEntry &)> apply = [&](const MenuEntry &e) {
+        QAction *a = m_actions.value(e.id);
+        bool enabled = false;
+        if (e.isSubmenu()) {
+            for (const MenuEntry &child : e.children)
+                enabled = apply(child) || enabled;
+        } else {
+            enabled = e.id.startsWith(QLatin1String("about")) || m_handlers.contains(e.id);
+        }
+        a->setEnabled(enabled);
+        return enabled && !e.hidden;
+    };
+    for (const MenuEntry &e : clockMenu())
+        apply(e);
 }
 
 void MainWindow::applySettings()

@@ -157,9 +157,11 @@ TEST_F(ClockWindowTest, MenuHasTheWholeTree)
 
     // What works is enabled; what is not part of the program yet is greyed out.
     for (const char *id : {"saveSettings", "exit", "help", "hide", "remember1", "goto3", "autoOffset",
-                           "stayOnTop", "drag", "utilitiesHelp", "appearanceHelp"})
+                           "stayOnTop", "drag", "utilitiesHelp", "appearanceHelp", "utilities",
+                           "place", "appearance", "about"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id : {"notes", "calculator", "shutdown", "sms", "settings", "chooseFont"})
+    for (const char *id : {"notes", "calculator", "shutdown", "sms", "settings", "chooseFont",
+                           "calculators", "cdrom", "informer", "scrollLine"})
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
 }
 
