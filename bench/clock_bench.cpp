@@ -1,0 +1,93 @@
+// The clock's hot paths: the one-second tick and the settings save.
+#include "ClockSettings.h"
+#include "DateTime.h"
+#include "MainWindow.h"
+#include "Prompts.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace vremix;
+using namespace vremix::clock;
+
+namespace {
+
+class SilentPrompts : public Prompts
+{
+public:
+    void message(const QString &, const QString &, MessageIcon, bool) override {}
+    bool askYesNo(const QString &, const QString &) override { return false; }
+    std::optional<QString> inputQuery(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+};
+
+void BM_FormatClockText(benchmark::State &state)
+{
+    const FormatSettings fs = FormatSettings::russian();
+    const QDateTime now(QDate(2026, 12, 15), QTime(7, 0, 0));
+    const ClockSettings s;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(formatDateTime(s.format, now, fs));
+        benchmark::DoNotOptimize(formatDateTime(s.tooltipFormat, now, fs));
+    }
+}
+BENCHMARK(BM_FormatClockText);
+
+// The whole tick: minute block, format, measure, resize, place, repaint request.
+void BM_Tick(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    SilentPrompts prompts;
+    ClockEnvironment env;
+    env.profile = Profile(dir.path(), dir.path(), QString(), QStringLiteral("bench"));
+    env.prompts = &prompts;
+    QDateTime now(QDate(2026, 12, 15), QTime(7, 0, 0));
+    env.now = [&now] { return now; };
+    env.captionButtonWidth = [] { return std::optional<int>(30); };
+    env.screenSize = [] { return QSize(1920, 1080); };
+    env.display = FormatSettings::russian();
+    MainWindow w(std::move(env));
+    w.show();
+    for (auto _ : state) {
+        now = now.addSecs(1);
+        w.tick();
+    }
+    w.hide();
+}
+BENCHMARK(BM_Tick);
+
+void BM_SaveSettingsWith50Alarms(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench Vremix.ini"));
+    ClockSettings s;
+    for (int i = 0; i < kMaxAlarms; ++i) {
+        AlarmRecord a;
+        a.enabled = i % 2 == 0;
+        a.time = (i % 24) / 24.0;
+        a.message = QStringLiteral("Будильник номер %1").arg(i);
+        s.alarms.append(a);
+    }
+    int n = 0;
+    for (auto _ : state) {
+        s.left = ++n; // a real change each time, so every save writes the file
+        benchmark::DoNotOptimize(saveSettingsFile(s, path));
+    }
+}
+BENCHMARK(BM_SaveSettingsWith50Alarms);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

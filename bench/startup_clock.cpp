@@ -1,0 +1,21 @@
+// The clock's start as main() does it, ending after the first painted clock.
+#include "FirstPaint.h"
+#include "MainWindow.h"
+#include "Profile.h"
+#include "QtPrompts.h"
+
+#include <QApplication>
+#include <QLabel>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const vremix::Profile profile = vremix::Profile::detect(QCoreApplication::applicationDirPath());
+    vremix::QtPrompts prompts;
+    vremix::clock::MainWindow window(vremix::clock::ClockEnvironment::desktop(profile, prompts));
+    QuitAfterFirstPaint watcher;
+    window.clockLabel()->installEventFilter(&watcher);
+    window.tick();
+    window.show();
+    return app.exec();
+}
