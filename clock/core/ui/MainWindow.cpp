@@ -3,6 +3,8 @@
 #include "ClockApp.h"
 #include "HelpWindow.h"
 #include "IniFile.h"
+#include "Journal.h"
+#include "JournalWindow.h"
 #include "NumberText.h"
 #include "Prompts.h"
 #include "ToolWindowHost.h"
@@ -165,6 +167,11 @@ void MainWindow::buildMenu()
     bind(QStringLiteral("saveSettings"), [this] { saveSettings(); });
     bind(QStringLiteral("exit"), [this] { exitProgram(); });
     bind(QStringLiteral("help"), [this] { showHelp(500); });
+    bind(QStringLiteral("journalView"), [this] {
+        m_tools->open(JournalWindow::windowName(), [this] {
+            return new JournalWindow(m_env.profile.sharedFile(Journal::fileName()));
+        });
+    });
     bind(QStringLiteral("utilitiesHelp"), [this] { showHelp(501); });
     bind(QStringLiteral("appearanceHelp"), [this] { showHelp(502); });
     disableUnbound();
@@ -320,7 +327,12 @@ void MainWindow::checkAlarms(const QDateTime &) {}
 void MainWindow::halfHourChime() {}
 void MainWindow::checkPowerSchedule(const QDateTime &) {}
 
-void MainWindow::journal(const QString &) {}
+void MainWindow::journal(const QString &event)
+{
+    Journal(m_env.profile.sharedFile(Journal::fileName()), m_env.profile.userName())
+        .write(event, m_env.now());
+}
+
 void MainWindow::stopPing() {}
 void MainWindow::playFarewell() {}
 void MainWindow::playGreeting() {}

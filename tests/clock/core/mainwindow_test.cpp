@@ -3,6 +3,7 @@
 #include "FakePrompts.h"
 #include "HelpWindow.h"
 #include "IniFile.h"
+#include "JournalWindow.h"
 #include "MainWindow.h"
 #include "TestSupport.h"
 #include "ToolWindowHost.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -330,4 +332,54 @@ TEST_F(ClockWindowTest, ClosingSavesAndEndsTheLoop)
     QTimer::singleShot(0, w.get(), [&] { w->close(); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_EQ(IniFile(settingsFile()).readInteger(u"Настройки", u"Слева", 0), 700);
+}
+
+TEST_F(ClockWindowTest, JournalFollowsItsSwitch)
+{
+    const QString log = dir.filePath(QStringLiteral("ClockLog.ini"));
+    {
+        auto w = start();
+        QTimer::singleShot(0, w.get(), [&] { w->close(); });
+        QApplication::exec();
+    }
+    EXPECT_FALSE(QFile::exists(log)); // off: nothing, not even the start
+
+    test::writeAll(settingsFile(), toCp1251(QStringLiteral("[Настройки]\r\nЖурнал=1\r\n")));
+    {
+        auto w = start();
+        now = now.addSecs(5);
+        QTimer::singleShot(0, w.get(), [&] { w->close(); });
+        QApplication::exec();
+    }
+    {
+        now = now.addSecs(60);
+        auto w = start();
+        now = now.addSecs(5);
+        QTimer::singleShot(0, w.get(), [&] { w->action(QStringLiteral("exit"))->trigger(); });
+        QApplication::exec();
+    }
+    const IniFile ini(log);
+    const QStringList day = ini.keys(u"15.12.2026");
+    QStringList values;
+    for (const QString &k : day)
+        values << k + u'=' + ini.readString(u"15.12.2026", k, {});
+    EXPECT_EQ(values, (QStringList{QStringLiteral("7:00:00=Старт >ivan<"),
+                                   QStringLiteral("7:00:05=Неизвестное выключение >ivan<"),
+                                   QStringLiteral("7:01:05=Старт >ivan<"),
+                                   QStringLiteral("7:01:10=Выход из программы >ivan<")}));
+    EXPECT_EQ(ini.readInteger(u"Statistics", u"Runs", 0), 4);
+    EXPECT_EQ(ini.readInteger(u"Statistics", u"Runs-(Starts+Reboots+Exits+Logoffs)", 0), 1);
+
+    // The viewer lists the days and the counters, and shows a chosen section.
+    auto w = start();
+    w->action(QStringLiteral("journalView"))->trigger();
+    auto *viewer = qobject_cast<JournalWindow *>(w->tools().find(JournalWindow::windowName()));
+    ASSERT_TRUE(viewer);
+    QStringList sections;
+    for (int i = 0; i < viewer->sectionList()->count(); ++i)
+        sections << viewer->sectionList()->item(i)->text();
+    EXPECT_EQ(sections, (QStringList{QStringLiteral("Statistics"), QStringLiteral("15.12.2026")}));
+    viewer->sectionList()->setCurrentRow(0);
+    ASSERT_GT(viewer->lineList()->count(), 0);
+    EXPECT_EQ(viewer->lineList()->item(0)->text(), QStringLiteral("Starts=3"));
 }
