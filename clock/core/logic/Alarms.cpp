@@ -1,0 +1,44 @@
+#include "Alarms.h"
+
+namespace vremix::clock {
+
+bool alarmFires(const AlarmRecord &a, const QDateTime &now)
+{
+    if (!a.enabled)
+        return false;
+    const QDate today = now.date();
+    const QTime t = tDateTimeTime(a.time);
+    if (t.hour() != now.time().hour() || t.minute() != now.time().minute())
+        return false;
+    if (a.useWeekdays && !a.weekdays.contains(QString::number(today.dayOfWeek())))
+        return false;
+    const QDate d = tDateTimeDate(a.date);
+    if (a.matchDay && d.day() != today.day())
+        return false;
+    if (a.matchMonth && d.month() != today.month())
+        return false;
+    if (a.matchYear && d.year() != today.year())
+        return false;
+    return true;
+}
+
+QList<int> firingAlarms(const QList<AlarmRecord> &alarms, const QDateTime &now)
+{
+    QList<int> out;
+    for (int i = 0; i < alarms.size(); ++i) {
+        if (alarmFires(alarms[i], now))
+            out.append(i);
+    }
+    return out;
+}
+
+AlarmRecord newEmptyAlarm()
+{
+    AlarmRecord a;
+    a.time = toTDateTime(QDate(1899, 12, 30), QTime(1, 1, 1));
+    a.message = QStringLiteral("Новый пустой");
+    a.date = toTDateTime(QDate(2001, 1, 1));
+    return a;
+}
+
+} // namespace vremix::clock

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ClockSettings.h"
+
+#include <QDateTime>
+#include <QList>
+
+#include <optional>
+
+namespace vremix::clock {
+
+// Whether the alarm fires in the minute of `now`: enabled, on a listed weekday
+// when that switch is on, at its hour and minute, on a matching date.
+bool alarmFires(const AlarmRecord &alarm, const QDateTime &now);
+// Indexes of the alarms that fire in this minute, in index order.
+QList<int> firingAlarms(const QList<AlarmRecord> &alarms, const QDateTime &now);
+
+// The ringing of timer 2: 700 ms, one millisecond longer after every ring,
+// silent from 850 ms on, so at most 150 rings.
+class AlarmRing
+{
+public:
+    static constexpr int kFirstPeriodMs = 700;
+    static constexpr int kLastPeriodMs = 850;
+
+    void start() { m_periodMs = kFirstPeriodMs; }
+    int periodMs() const { return m_periodMs; }
+    // After a ring: the next period, or nullopt when the ringing is over.
+    std::optional<int> afterRing()
+    {
+        ++m_periodMs;
+        if (m_periodMs >= kLastPeriodMs)
+            return std::nullopt;
+        return m_periodMs;
+    }
+
+private:
+    int m_periodMs = kFirstPeriodMs;
+};
+
+// The record a new, empty alarm starts with ("Добавить").
+AlarmRecord newEmptyAlarm();
+
+} // namespace vremix::clock
