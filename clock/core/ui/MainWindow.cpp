@@ -56,10 +56,10 @@ MainWindow::MainWindow(ClockEnvironment env, QWidget *parent)
     setWindowTitle(applicationTitle());
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    for (const TimerSpec &spec : timerTable()) {
-        QTimer &t = timer(spec.id);
-        t.setInterval(spec.defaultPeriodMs);
-        t.setSingleShot(spec.singleShot);
+    for (const TimerSpec &entry : timerTable()) {
+        QTimer &t = timer(entry.id);
+        t.setInterval(entry.defaultPeriodMs);
+        t.setSingleShot(entry.singleShot);
     }
     connect(&timer(TimerId::Tick), &QTimer::timeout, this, &MainWindow::tick);
     connect(&timer(TimerId::InfoWindowDelay), &QTimer::timeout, this, &MainWindow::onInfoDelay);
