@@ -60,23 +60,24 @@ void IniFile::parse(const QString &text)
     reindex();
 }
 
+void IniFile::indexKeys(Section &s)
+{
+    s.keyIndex.clear();
+    for (int j = int(s.lines.size()) - 1; j >= 0; --j) {
+        // Walking backwards lets the first line of a repeated key win.
+        if (!s.lines[j].key.isEmpty())
+            s.keyIndex.insert(fold(s.lines[j].key), j);
+    }
+}
+
 void IniFile::reindex()
 {
     m_sectionIndex.clear();
-    for (int i = 1; i < int(m_sections.size()); ++i) {
-        Section &s = m_sections[i];
-        s.keyIndex.clear();
-        for (int j = 0; j < int(s.lines.size()); ++j) {
-            if (!s.lines[j].key.isEmpty()) {
-                const QString k = fold(s.lines[j].key);
-                if (!s.keyIndex.contains(k))
-                    s.keyIndex.insert(k, j);
-            }
-        }
-    }
-    // The first section of a name wins: walk backwards so earlier ones overwrite.
-    for (int i = int(m_sections.size()) - 1; i >= 1; --i)
+    // Backwards, so the first section of a repeated name wins.
+    for (int i = int(m_sections.size()) - 1; i >= 1; --i) {
+        indexKeys(m_sections[i]);
         m_sectionIndex.insert(fold(m_sections[i].name), i);
+    }
 }
 
 const IniFile::Section *IniFile::findSection(QStringView name) const
@@ -172,11 +173,7 @@ void IniFile::writeString(QStringView section, QStringView key, const QString &v
         --pos;
     Line line{keyName + u'=' + clean, keyName, keyName.size()};
     s->lines.insert(s->lines.begin() + pos, std::move(line));
-    s->keyIndex.clear();
-    for (int j = 0; j < int(s->lines.size()); ++j) {
-        if (!s->lines[j].key.isEmpty() && !s->keyIndex.contains(fold(s->lines[j].key)))
-            s->keyIndex.insert(fold(s->lines[j].key), j);
-    }
+    indexKeys(*s);
     m_modified = true;
 }
 
@@ -231,7 +228,7 @@ void IniFile::deleteKey(QStringView section, QStringView key)
     if (it == s->keyIndex.constEnd())
         return;
     s->lines.erase(s->lines.begin() + *it);
-    reindex();
+    indexKeys(*s);
     m_modified = true;
 }
 

@@ -75,6 +75,7 @@ private:
 
     static QString fold(QStringView s) { return s.toString().toCaseFolded(); }
     void parse(const QString &text);
+    static void indexKeys(Section &section);
     void reindex();
     const Section *findSection(QStringView name) const;
     Section *findSection(QStringView name);

@@ -194,11 +194,21 @@ std::optional<int> tryStrToInt(QStringView text)
     return int(negative ? -magnitude : magnitude);
 }
 
+QString invalidIntegerMessage(const QString &text)
+{
+    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+}
+
+QString invalidFloatMessage(const QString &text)
+{
+    return QStringLiteral("'%1' is not a valid floating point value").arg(text);
+}
+
 int strToInt(const QString &text)
 {
     if (const auto v = tryStrToInt(text))
         return *v;
-    throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    throw ConvertError(invalidIntegerMessage(text));
 }
 
 std::optional<double> tryStrToFloat(QStringView text, QChar decimalSeparator)
@@ -288,7 +298,7 @@ double strToFloat(const QString &text, QChar decimalSeparator)
 {
     if (const auto v = tryStrToFloat(text, decimalSeparator))
         return *v;
-    throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    throw ConvertError(invalidFloatMessage(text));
 }
 
 } // namespace vremix

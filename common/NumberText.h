@@ -25,6 +25,10 @@ private:
 // most `precision` digits and |v| >= 0.00001, else "E" notation (1E20, 1,5E-7).
 QString formatGeneral(double value, QChar decimalSeparator, int precision = 15);
 
+// The platform's conversion error texts.
+QString invalidIntegerMessage(const QString &text);
+QString invalidFloatMessage(const QString &text);
+
 // Whole numbers: optional blanks before, optional sign, decimal digits, or
 // hexadecimal after "$" or "0x"; 32-bit range.
 std::optional<int> tryStrToInt(QStringView text);

@@ -23,7 +23,6 @@ public:
 
     // Stores the topic and shows the window again, which loads the topic's text.
     void showTopic(int topic);
-    int topic() const { return m_topic; }
     QString text() const;
 
 protected:

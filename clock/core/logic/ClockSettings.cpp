@@ -14,13 +14,10 @@ const FormatSettings &fileProfile()
     return fs;
 }
 
-// The 16-bit fields: a value outside their range is unreadable, not wrapped.
+// A value outside the 16-bit range is unreadable, not wrapped.
 std::int16_t readInt16(const IniFile &ini, QStringView sec, QStringView key, std::int16_t def)
 {
-    const int v = ini.readInteger(sec, key, def);
-    if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
-        return def;
-    return static_cast<std::int16_t>(v);
+    return toInt16(ini.readInteger(sec, key, def)).value_or(def);
 }
 
 // Periods and sizes that must be positive to make sense (a zero timer period
@@ -31,17 +28,20 @@ int readPositive(const IniFile &ini, QStringView sec, QStringView key, int def)
     return v > 0 ? v : def;
 }
 
-QString readStr(const IniFile &ini, QStringView sec, QStringView key, const QString &def)
-{
-    return ini.readString(sec, key, def);
-}
-
 QString slotKey(int i)
 {
     return QString::number(i);
 }
 
 } // namespace
+
+std::optional<std::int16_t> toInt16(int value)
+{
+    if (value < std::numeric_limits<std::int16_t>::min() ||
+        value > std::numeric_limits<std::int16_t>::max())
+        return std::nullopt;
+    return static_cast<std::int16_t>(value);
+}
 
 ClockSettings loadSettings(const IniFile &ini)
 {
@@ -57,8 +57,8 @@ ClockSettings loadSettings(const IniFile &ini)
     s.autoPosition = ini.readBool(g, u"Автопозиция", d.autoPosition);
     s.autoOffsetLeft = readInt16(ini, g, u"Автопозиция_влево", d.autoOffsetLeft);
     s.autoOffsetDown = readInt16(ini, g, u"Автопозиция_вниз", d.autoOffsetDown);
-    s.format = readStr(ini, g, u"Формат", d.format);
-    s.tooltipFormat = readStr(ini, g, u"Формат подсказки", d.tooltipFormat);
+    s.format = ini.readString(g, u"Формат", d.format);
+    s.tooltipFormat = ini.readString(g, u"Формат подсказки", d.tooltipFormat);
     s.halfHourChime = ini.readBool(g, u"Сигнал_в_половину", d.halfHourChime);
     s.stayOnTop = ini.readBool(g, u"Поверх", d.stayOnTop);
     s.draggable = ini.readBool(g, u"Двигать", d.draggable);
@@ -81,16 +81,16 @@ ClockSettings loadSettings(const IniFile &ini)
         a.matchYear = ini.readBool(sec, u"Год", da.matchYear);
         a.time = ini.readTime(sec, u"Время", da.time, fs);
         a.useWeekdays = ini.readBool(sec, u"Учитываем_дни", da.useWeekdays);
-        a.weekdays = readStr(ini, sec, u"Дни_недели", da.weekdays);
-        a.message = readStr(ini, sec, u"Сообщение", da.message);
+        a.weekdays = ini.readString(sec, u"Дни_недели", da.weekdays);
+        a.message = ini.readString(sec, u"Сообщение", da.message);
         a.runProgram = ini.readBool(sec, u"Запуск_программы", da.runProgram);
-        a.commandLine = readStr(ini, sec, u"Коммандная_строка", da.commandLine);
+        a.commandLine = ini.readString(sec, u"Коммандная_строка", da.commandLine);
         s.alarms.push_back(a);
     }
     s.alarmsOn = ini.readBool(g, u"Выключатель_будильников", d.alarmsOn);
 
     s.fontSize = readPositive(ini, g, u"Размер_шрифта", d.fontSize);
-    s.fontName = readStr(ini, g, u"Шрифт", d.fontName);
+    s.fontName = ini.readString(g, u"Шрифт", d.fontName);
     s.tickPeriodMs = readPositive(ini, g, u"Частота_обновления", d.tickPeriodMs);
     s.hourlySpeech = ini.readBool(g, u"Сказать_по_часам", d.hourlySpeech);
     s.fontBold = ini.readBool(g, u"Шрифт_жирный", d.fontBold);
@@ -98,7 +98,7 @@ ClockSettings loadSettings(const IniFile &ini)
 
     s.reminderPeriodMs = readPositive(ini, g, u"Таймер", d.reminderPeriodMs);
     s.reminderOn = ini.readBool(g, u"Выключатель_таймера", d.reminderOn);
-    s.reminderText = readStr(ini, g, u"Сообщение_таймера", d.reminderText);
+    s.reminderText = ini.readString(g, u"Сообщение_таймера", d.reminderText);
     s.lockScreen = ini.readBool(g, u"Блокировка_экрана", d.lockScreen);
     s.journal = ini.readBool(g, u"Журнал", d.journal);
     s.greet = ini.readBool(g, u"Здороваться", d.greet);
@@ -110,7 +110,7 @@ ClockSettings loadSettings(const IniFile &ini)
         s.remembered[i].top = readInt16(ini, g, QString(u'y' + QString::number(i + 1)), 0);
     }
     s.transparency = ini.readBool(g, u"Прозрачность", d.transparency);
-    s.skin = readStr(ini, g, u"Шкура", d.skin);
+    s.skin = ini.readString(g, u"Шкура", d.skin);
     for (int i = 0; i < kNotes; ++i)
         s.notes[i] = ini.readBool(g, QString(u"Записка" + QString::number(i + 1)), false);
 
@@ -119,7 +119,7 @@ ClockSettings loadSettings(const IniFile &ini)
     s.power.enabled = ini.readBool(p, u"Выключатель", dp.enabled);
     s.power.date = ini.readDate(p, u"Дата", dp.date, fs);
     s.power.time = ini.readTime(p, u"Время", dp.time, fs);
-    s.power.weekdays = readStr(ini, p, u"Дни_недели", dp.weekdays);
+    s.power.weekdays = ini.readString(p, u"Дни_недели", dp.weekdays);
     s.power.matchDate = ini.readBool(p, u"Выключатель_даты", dp.matchDate);
     s.power.matchWeekdays = ini.readBool(p, u"Выключатель_дни", dp.matchWeekdays);
     s.power.scheduledAction = readInt16(ini, p, u"Действие_время", dp.scheduledAction);
@@ -130,10 +130,10 @@ ClockSettings loadSettings(const IniFile &ini)
     s.pingIntervalMs = readPositive(ini, g, u"Пинг_интервал", d.pingIntervalMs);
     s.pingAnnounce = ini.readBool(g, u"Пинг_оповещение", d.pingAnnounce);
     s.pingAnnounceMail = ini.readBool(g, u"Пинг_оповещение_Mail", d.pingAnnounceMail);
-    s.pingMail = readStr(ini, g, u"Пинг_Mail", d.pingMail);
+    s.pingMail = ini.readString(g, u"Пинг_Mail", d.pingMail);
 
     for (int i = 0; i < kScrollTexts; ++i)
-        s.scrollTexts[i] = readStr(ini, keys::scrollLine, QString::number(i + 1), d.scrollTexts[i]);
+        s.scrollTexts[i] = ini.readString(keys::scrollLine, QString::number(i + 1), d.scrollTexts[i]);
 
     s.infoDelayMs = readPositive(ini, g, u"Задержка_ИО", d.infoDelayMs);
     s.fontColor = ini.readInteger(g, u"Цвет_шрифта", d.fontColor);

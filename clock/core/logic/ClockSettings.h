@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace vremix {
 class IniFile;
@@ -135,6 +136,9 @@ inline constexpr QStringView sayTime = u"Скажи_время";
 inline constexpr QStringView power = u"Выключение";
 inline constexpr QStringView scrollLine = u"Бегущая_строка";
 } // namespace keys
+
+// The 16-bit fields of the settings: nullopt when the value does not fit.
+std::optional<std::int16_t> toInt16(int value);
 
 // Reads every key of the clock core; a missing or unreadable value gives its
 // default. Dates and times use the fixed file profile.

@@ -167,15 +167,4 @@ const QList<MenuEntry> &clockMenu()
     return tree;
 }
 
-const MenuEntry *findMenuEntry(const QList<MenuEntry> &tree, const QString &id)
-{
-    for (const MenuEntry &e : tree) {
-        if (e.id == id)
-            return &e;
-        if (const MenuEntry *found = findMenuEntry(e.children, id))
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace vremix::clock

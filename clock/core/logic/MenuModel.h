@@ -26,7 +26,4 @@ struct MenuEntry
 // The whole menu tree of the clock window, top level first.
 const QList<MenuEntry> &clockMenu();
 
-// Depth-first search by id; nullptr when absent.
-const MenuEntry *findMenuEntry(const QList<MenuEntry> &tree, const QString &id);
-
 } // namespace vremix::clock

@@ -18,15 +18,16 @@ void PlacementTracker::start(int screenWidth, QPoint position)
 
 std::optional<QPoint> PlacementTracker::onTick(bool autoPositionOn, int screenWidth, QPoint current,
                                                int windowWidth, int offsetLeft, int offsetDown,
-                                               std::optional<int> captionButtonWidth)
+                                               const ButtonWidth &captionButtonWidth)
 {
     if (autoPositionOn) {
         if (screenWidth == m_lastAutoWidth)
             return std::nullopt;
         m_lastAutoWidth = screenWidth;
-        if (!captionButtonWidth)
+        const std::optional<int> button = captionButtonWidth();
+        if (!button)
             return std::nullopt;
-        return autoPosition(screenWidth, offsetLeft, offsetDown, windowWidth, *captionButtonWidth);
+        return autoPosition(screenWidth, offsetLeft, offsetDown, windowWidth, *button);
     }
     if (screenWidth != m_startScreenWidth) {
         m_resolutionChanged = true;

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QSize>
 
+#include <functional>
 #include <optional>
 
 namespace vremix::clock {
@@ -18,10 +19,12 @@ class PlacementTracker
 public:
     void start(int screenWidth, QPoint position);
 
-    // captionButtonWidth is nullopt when the system's metrics cannot be read.
+    // The caption button width is asked for only when the automatic position
+    // must be computed again; nullopt when the system's metrics cannot be read.
+    using ButtonWidth = std::function<std::optional<int>()>;
     std::optional<QPoint> onTick(bool autoPositionOn, int screenWidth, QPoint current,
                                  int windowWidth, int offsetLeft, int offsetDown,
-                                 std::optional<int> captionButtonWidth);
+                                 const ButtonWidth &captionButtonWidth);
 
     bool resolutionChanged() const { return m_resolutionChanged; }
     QPoint keptPosition() const { return m_kept; }
@@ -44,7 +47,6 @@ public:
 
     bool done() const { return m_pos == m_target; }
     QPoint step();
-    QPoint position() const { return m_pos; }
 
 private:
     QPoint m_pos;

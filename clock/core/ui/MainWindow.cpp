@@ -85,7 +85,10 @@ MainWindow::MainWindow(ClockEnvironment env, QWidget *parent)
 
     buildMenu();
     applySettings();
-    timer(TimerId::Tick).start();
+    for (const TimerSpec &entry : timerTable()) {
+        if (entry.runsAtStart)
+            timer(entry.id).start();
+    }
 }
 
 MainWindow::~MainWindow() = default;
@@ -300,7 +303,7 @@ void MainWindow::tick()
     if (!m_slideTimer.isActive()) {
         const std::optional<QPoint> to = m_placement.onTick(
             m_settings.autoPosition, m_env.screenSize().width(), pos(), width(),
-            m_settings.autoOffsetLeft, m_settings.autoOffsetDown, m_env.captionButtonWidth());
+            m_settings.autoOffsetLeft, m_settings.autoOffsetDown, m_env.captionButtonWidth);
         if (to)
             move(*to);
     }
@@ -366,12 +369,10 @@ void MainWindow::askAutoOffsets()
     auto ask = [&](const QString &prompt, std::int16_t current) -> std::optional<std::int16_t> {
         const QString text = m_env.prompts->inputBox(title, prompt, QString::number(current));
         const std::optional<int> v = tryStrToInt(text);
-        if (!v || *v < std::numeric_limits<std::int16_t>::min() ||
-            *v > std::numeric_limits<std::int16_t>::max()) {
-            showError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-            return std::nullopt;
-        }
-        return static_cast<std::int16_t>(*v);
+        const std::optional<std::int16_t> fitted = v ? toInt16(*v) : std::nullopt;
+        if (!fitted)
+            showError(invalidIntegerMessage(text));
+        return fitted;
     };
     const auto left = ask(QStringLiteral("Смещение влево на ... пикселей"), m_settings.autoOffsetLeft);
     if (!left)

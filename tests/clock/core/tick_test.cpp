@@ -19,6 +19,12 @@ struct RecordingEffects : MinuteEffects
     QStringList calls;
 };
 
+// The desktop's caption button width, as the tracker asks for it.
+PlacementTracker::ButtonWidth button(std::optional<int> width)
+{
+    return [width] { return width; };
+}
+
 QDateTime at(int h, int m, int s = 0)
 {
     return QDateTime(QDate(2026, 12, 14), QTime(h, m, s));
@@ -108,30 +114,30 @@ TEST(Placement, AutomaticPlacementWaitsForAWidthChange)
 {
     PlacementTracker t;
     t.start(1920, {385, 6});
-    const auto first = t.onTick(true, 1920, {385, 6}, 144, 0, 0, 36);
+    const auto first = t.onTick(true, 1920, {385, 6}, 144, 0, 0, button(36));
     ASSERT_TRUE(first);
     EXPECT_EQ(*first, QPoint(1648, 1));
     // Moved by hand: it stays while the screen width stays.
-    EXPECT_FALSE(t.onTick(true, 1920, {10, 10}, 144, 0, 0, 36));
-    EXPECT_EQ(t.onTick(true, 1280, {10, 10}, 144, 0, 0, 36), QPoint(1008, 1));
+    EXPECT_FALSE(t.onTick(true, 1920, {10, 10}, 144, 0, 0, button(36)));
+    EXPECT_EQ(t.onTick(true, 1280, {10, 10}, 144, 0, 0, button(36)), QPoint(1008, 1));
     // A failed metrics query moves nothing but still remembers the width.
-    EXPECT_FALSE(t.onTick(true, 1024, {10, 10}, 144, 0, 0, std::nullopt));
-    EXPECT_FALSE(t.onTick(true, 1024, {10, 10}, 144, 0, 0, 36));
+    EXPECT_FALSE(t.onTick(true, 1024, {10, 10}, 144, 0, 0, button(std::nullopt)));
+    EXPECT_FALSE(t.onTick(true, 1024, {10, 10}, 144, 0, 0, button(36)));
 }
 
 TEST(Placement, TemporaryResolutionChangeReturnsTheWindow)
 {
     PlacementTracker t;
     t.start(1920, {385, 6});
-    EXPECT_FALSE(t.onTick(false, 1920, {500, 40}, 144, 0, 0, 36));
+    EXPECT_FALSE(t.onTick(false, 1920, {500, 40}, 144, 0, 0, button(36)));
     EXPECT_EQ(t.keptPosition(), QPoint(500, 40));
     // A full-screen program switches to 800 pixels and throws the window about.
-    EXPECT_FALSE(t.onTick(false, 800, {0, 0}, 144, 0, 0, 36));
+    EXPECT_FALSE(t.onTick(false, 800, {0, 0}, 144, 0, 0, button(36)));
     EXPECT_TRUE(t.resolutionChanged());
-    EXPECT_FALSE(t.onTick(false, 800, {3, 3}, 144, 0, 0, 36));
-    EXPECT_EQ(t.onTick(false, 1920, {3, 3}, 144, 0, 0, 36), QPoint(500, 40));
+    EXPECT_FALSE(t.onTick(false, 800, {3, 3}, 144, 0, 0, button(36)));
+    EXPECT_EQ(t.onTick(false, 1920, {3, 3}, 144, 0, 0, button(36)), QPoint(500, 40));
     EXPECT_FALSE(t.resolutionChanged());
-    EXPECT_FALSE(t.onTick(false, 1920, {500, 40}, 144, 0, 0, 36));
+    EXPECT_FALSE(t.onTick(false, 1920, {500, 40}, 144, 0, 0, button(36)));
 }
 
 TEST(Placement, HideSlidesOnePixelPerAxisPerStep)
