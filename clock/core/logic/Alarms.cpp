@@ -41,4 +41,43 @@ AlarmRecord newEmptyAlarm()
     return a;
 }
 
+bool storeAlarm(QList<AlarmRecord> &alarms, int index, const AlarmRecord &alarm)
+{
+    if (index < 0 || index >= alarms.size())
+        return false;
+    alarms[index] = alarm;
+    return true;
+}
+
+std::optional<int> appendAlarm(QList<AlarmRecord> &alarms, const AlarmRecord &alarm)
+{
+    if (alarms.size() >= kMaxAlarms)
+        return std::nullopt;
+    alarms.append(alarm);
+    return int(alarms.size()) - 1;
+}
+
+bool removeAlarm(QList<AlarmRecord> &alarms, int index)
+{
+    if (index < 0 || index >= alarms.size())
+        return false;
+    alarms.removeAt(index);
+    return true;
+}
+
+QStringList alarmNames(const QList<AlarmRecord> &alarms)
+{
+    QStringList names;
+    for (const AlarmRecord &a : alarms)
+        names << a.message;
+    return names;
+}
+
+QString alarmListFullMessage()
+{
+    return QStringLiteral("Будильников может быть не больше %1. Удалите ненужный или измените "
+                          "существующий.")
+        .arg(kMaxAlarms);
+}
+
 } // namespace vremix::clock

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QStringList>
 
 #include <optional>
 
@@ -40,5 +41,18 @@ private:
 
 // The record a new, empty alarm starts with ("Добавить").
 AlarmRecord newEmptyAlarm();
+
+// Operations of the alarm editor on the in-memory list.
+// "Записать": replaces the record at index; false when there is none.
+bool storeAlarm(QList<AlarmRecord> &alarms, int index, const AlarmRecord &alarm);
+// "Записать как новый" and "Добавить": the new index, or nullopt when the list
+// already holds the most alarms it can.
+std::optional<int> appendAlarm(QList<AlarmRecord> &alarms, const AlarmRecord &alarm);
+// "Удалить": the records after it move up; false when index selects nothing.
+bool removeAlarm(QList<AlarmRecord> &alarms, int index);
+// The names the editor's list shows: each record's message, in index order.
+QStringList alarmNames(const QList<AlarmRecord> &alarms);
+// What the editor says when a 51st alarm is asked for.
+QString alarmListFullMessage();
 
 } // namespace vremix::clock

@@ -99,3 +99,36 @@ TEST(Alarms, NewEmptyAlarm)
     EXPECT_EQ(a.commandLine, QStringLiteral("NULL"));
     EXPECT_EQ(a.weekdays, QStringLiteral("0"));
 }
+
+TEST(Alarms, EditorOperations)
+{
+    QList<AlarmRecord> list;
+    AlarmRecord a = at(6, 0);
+    a.message = QStringLiteral("первый");
+    AlarmRecord b = at(7, 0);
+    b.message = QStringLiteral("второй");
+    AlarmRecord c = at(8, 0);
+    c.message = QStringLiteral("третий");
+    EXPECT_EQ(appendAlarm(list, a), 0);
+    EXPECT_EQ(appendAlarm(list, b), 1);
+    EXPECT_EQ(appendAlarm(list, c), 2);
+
+    // Deleting the second of three leaves the first and the third, renumbered.
+    EXPECT_TRUE(removeAlarm(list, 1));
+    EXPECT_EQ(alarmNames(list), (QStringList{QStringLiteral("первый"), QStringLiteral("третий")}));
+    EXPECT_FALSE(removeAlarm(list, 5));
+    EXPECT_FALSE(removeAlarm(list, -1));
+
+    AlarmRecord changed = c;
+    changed.message = QStringLiteral("изменён");
+    EXPECT_TRUE(storeAlarm(list, 1, changed));
+    EXPECT_FALSE(storeAlarm(list, 2, changed));
+    EXPECT_EQ(list[1].message, QStringLiteral("изменён"));
+
+    // The list holds fifty; a 51st is refused and nothing changes.
+    while (list.size() < kMaxAlarms)
+        ASSERT_TRUE(appendAlarm(list, newEmptyAlarm()));
+    EXPECT_EQ(appendAlarm(list, a), std::nullopt);
+    EXPECT_EQ(list.size(), kMaxAlarms);
+    EXPECT_TRUE(alarmListFullMessage().contains(QStringLiteral("50")));
+}
