@@ -3,6 +3,8 @@
 #include "DateTime.h"
 #include "MainWindow.h"
 #include "Prompts.h"
+#include "Shell.h"
+#include "Sound.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -12,6 +14,22 @@ using namespace vremix;
 using namespace vremix::clock;
 
 namespace {
+
+class SilentSound : public SoundService
+{
+public:
+    void play(const QStringList &, std::function<void()> done) override
+    {
+        if (done)
+            done();
+    }
+};
+
+class NoShell : public ShellService
+{
+public:
+    bool open(const QString &) override { return false; }
+};
 
 class SilentPrompts : public Prompts
 {
@@ -44,6 +62,10 @@ void BM_Tick(benchmark::State &state)
     ClockEnvironment env;
     env.profile = Profile(dir.path(), dir.path(), QString(), QStringLiteral("bench"));
     env.prompts = &prompts;
+    SilentSound sound;
+    NoShell shell;
+    env.sound = &sound;
+    env.shell = &shell;
     QDateTime now(QDate(2026, 12, 15), QTime(7, 0, 0));
     env.now = [&now] { return now; };
     env.captionButtonWidth = [] { return std::optional<int>(30); };

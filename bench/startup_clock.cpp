@@ -2,7 +2,9 @@
 #include "FirstPaint.h"
 #include "MainWindow.h"
 #include "Profile.h"
+#include "DesktopShell.h"
 #include "QtPrompts.h"
+#include "QtSoundService.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,7 +14,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const vremix::Profile profile = vremix::Profile::detect(QCoreApplication::applicationDirPath());
     vremix::QtPrompts prompts;
-    vremix::clock::MainWindow window(vremix::clock::ClockEnvironment::desktop(profile, prompts));
+    vremix::QtSoundService sound(profile.deliveredFile(u"sounds"));
+    vremix::DesktopShell shell;
+    vremix::clock::MainWindow window(
+        vremix::clock::ClockEnvironment::desktop(profile, prompts, sound, shell));
     QuitAfterFirstPaint watcher;
     window.clockLabel()->installEventFilter(&watcher);
     window.tick();

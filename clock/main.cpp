@@ -1,7 +1,9 @@
 #include "ClockApp.h"
 #include "MainWindow.h"
 #include "Profile.h"
+#include "DesktopShell.h"
 #include "QtPrompts.h"
+#include "QtSoundService.h"
 
 #include <QApplication>
 
@@ -20,7 +22,10 @@ int main(int argc, char **argv)
 
     const vremix::Profile profile = vremix::Profile::detect(QCoreApplication::applicationDirPath());
     vremix::QtPrompts prompts;
-    vremix::clock::MainWindow window(vremix::clock::ClockEnvironment::desktop(profile, prompts));
+    vremix::QtSoundService sound(profile.deliveredFile(u"sounds"));
+    vremix::DesktopShell shell;
+    vremix::clock::MainWindow window(
+        vremix::clock::ClockEnvironment::desktop(profile, prompts, sound, shell));
     window.tick();
     window.show();
     return app.exec();

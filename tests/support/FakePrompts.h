@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace vremix::test {
@@ -27,6 +28,8 @@ public:
                  bool topmost) override
     {
         messages.append({title, text, icon, topmost});
+        if (onMessage)
+            onMessage();
     }
     bool askYesNo(const QString &title, const QString &text) override
     {
@@ -48,6 +51,8 @@ public:
         return a;
     }
 
+    // Runs while a box is "open", to look at the program meanwhile.
+    std::function<void()> onMessage;
     QList<Shown> messages;
     QStringList questions;
     QStringList inputs;

@@ -28,11 +28,14 @@
 
 namespace vremix::clock {
 
-ClockEnvironment ClockEnvironment::desktop(const Profile &profile, Prompts &prompts)
+ClockEnvironment ClockEnvironment::desktop(const Profile &profile, Prompts &prompts,
+                                           SoundService &sound, ShellService &shell)
 {
     ClockEnvironment env;
     env.profile = profile;
     env.prompts = &prompts;
+    env.sound = &sound;
+    env.shell = &shell;
     env.now = [] { return QDateTime::currentDateTime(); };
     env.captionButtonWidth = []() -> std::optional<int> {
         // Caption buttons are square: as wide as the caption bar is high.
@@ -63,6 +66,12 @@ MainWindow::MainWindow(ClockEnvironment env, QWidget *parent)
     }
     connect(&timer(TimerId::Tick), &QTimer::timeout, this, &MainWindow::tick);
     connect(&timer(TimerId::InfoWindowDelay), &QTimer::timeout, this, &MainWindow::onInfoDelay);
+    connect(&timer(TimerId::AlarmRing), &QTimer::timeout, this, &MainWindow::ringOnce);
+    connect(&timer(TimerId::IntervalReminder), &QTimer::timeout, this, &MainWindow::intervalReminder);
+    for (int i = 0; i < 3; ++i) {
+        const auto id = static_cast<TimerId>(static_cast<int>(TimerId::QuickReminder1) + i);
+        connect(&timer(id), &QTimer::timeout, this, [this, i] { quickReminderDue(i); });
+    }
     m_tools = std::make_unique<ToolWindowHost>(timer(TimerId::ReleaseWindows));
 
     m_slideTimer.setInterval(1);
@@ -170,6 +179,8 @@ void MainWindow::buildMenu()
     bind(QStringLiteral("saveSettings"), [this] { saveSettings(); });
     bind(QStringLiteral("exit"), [this] { exitProgram(); });
     bind(QStringLiteral("help"), [this] { showHelp(500); });
+    for (int i = 0; i < 3; ++i)
+        bind(QStringLiteral("quick%1").arg(i + 1), [this, i] { armQuickReminder(i); });
     bind(QStringLiteral("journalView"), [this] {
         m_tools->open(JournalWindow::windowName(), [this] {
             return new JournalWindow(m_env.profile.sharedFile(Journal::fileName()));
@@ -218,6 +229,8 @@ void MainWindow::applySettings()
     applyFont();
     timer(TimerId::Tick).setInterval(s.tickPeriodMs);
     timer(TimerId::IntervalReminder).setInterval(s.reminderPeriodMs);
+    if (s.reminderOn)
+        timer(TimerId::IntervalReminder).start();
     timer(TimerId::Ping).setInterval(s.pingIntervalMs);
     timer(TimerId::InfoWindowDelay).setInterval(s.infoDelayMs);
 
@@ -238,7 +251,7 @@ void MainWindow::applySettings()
     if (s.journal)
         journal(QStringLiteral("Старт"));
     if (s.greet)
-        playGreeting();
+        playParting(Parting::Greeting);
     m_heightMargin = s.fontSize <= 12 ? 6 : 5;
 }
 
@@ -325,9 +338,6 @@ void MainWindow::placeAutomatically()
 
 // --- minute block ---------------------------------------------------------
 
-void MainWindow::speakTime(int, int) {}
-void MainWindow::checkAlarms(const QDateTime &) {}
-void MainWindow::halfHourChime() {}
 void MainWindow::checkPowerSchedule(const QDateTime &) {}
 
 void MainWindow::journal(const QString &event)
@@ -337,8 +347,6 @@ void MainWindow::journal(const QString &event)
 }
 
 void MainWindow::stopPing() {}
-void MainWindow::playFarewell() {}
-void MainWindow::playGreeting() {}
 
 // --- placement commands ---------------------------------------------------
 
@@ -495,11 +503,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
     saveSettings();
     if (m_settings.journal)
         journal(QStringLiteral("Неизвестное выключение"));
-    if (m_settings.farewell)
-        playFarewell();
     event->accept();
     m_exiting = true;
-    QCoreApplication::quit();
+    // The farewell is heard before the program ends.
+    if (m_settings.farewell)
+        playParting(Parting::Farewell, [] { QCoreApplication::quit(); });
+    else
+        QCoreApplication::quit();
 }
 
 // --- mouse, menu, activation ----------------------------------------------

@@ -5,7 +5,9 @@
 #include "MinuteBlock.h"
 #include "MenuModel.h"
 #include "Placement.h"
+#include "Alarms.h"
 #include "Profile.h"
+#include "Speech.h"
 #include "TimerTable.h"
 
 #include <QDateTime>
@@ -27,6 +29,8 @@ class QAction;
 namespace vremix {
 class Prompts;
 class HelpWindow;
+class ShellService;
+class SoundService;
 } // namespace vremix
 
 namespace vremix::clock {
@@ -38,6 +42,8 @@ struct ClockEnvironment
 {
     Profile profile;
     Prompts *prompts = nullptr;
+    SoundService *sound = nullptr;
+    ShellService *shell = nullptr;
     // The wall-clock time; the window never reads the system clock itself.
     std::function<QDateTime()> now;
     // Width of a window caption button, nullopt when the desktop cannot say.
@@ -48,7 +54,8 @@ struct ClockEnvironment
     FormatSettings display = FormatSettings::system();
 
     // The real desktop: system clock, primary screen, the style's metrics.
-    static ClockEnvironment desktop(const Profile &profile, Prompts &prompts);
+    static ClockEnvironment desktop(const Profile &profile, Prompts &prompts, SoundService &sound,
+                                    ShellService &shell);
 };
 
 // The clock strip: a borderless, always-on-top window with the formatted time,
@@ -69,6 +76,8 @@ public:
     int heightMargin() const { return m_heightMargin; }
     bool isHiddenAway() const { return m_hidden; }
     bool isSliding() const { return m_slideTimer.isActive(); }
+    bool isRinging() const { return m_ringing; }
+    const QString &quickReminderText(int index) const { return m_quickTexts[index]; }
     int minuteBlockRuns() const { return m_minuteBlockRuns; }
 
     // Timer 1: the clock tick.
@@ -121,11 +130,19 @@ private:
     void exitProgram();
     void onInfoDelay();
 
+    // Alarms and reminders.
+    void fireAlarm(const AlarmRecord &alarm);
+    void ringOnce();
+    void stopRinging();
+    void intervalReminder();
+    void showReminderMessage();
+    void armQuickReminder(int index);
+    void quickReminderDue(int index);
+    void playParting(Parting kind, std::function<void()> done = {});
+
     // Hooks that later features fill; each one is a single place.
     void journal(const QString &event);
     void stopPing();
-    void playFarewell();
-    void playGreeting();
 
     void showError(const QString &text);
 
@@ -149,6 +166,9 @@ private:
     HideSlide m_slide;
     QTimer m_slideTimer;
     bool m_exiting = false;
+    AlarmRing m_ring;
+    bool m_ringing = false;
+    std::array<QString, 3> m_quickTexts;
     std::optional<QPoint> m_dragOffset;
 };
 

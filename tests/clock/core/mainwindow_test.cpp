@@ -1,6 +1,7 @@
 #include "ClockSettings.h"
 #include "Cp1251.h"
 #include "FakePrompts.h"
+#include "FakeServices.h"
 #include "HelpWindow.h"
 #include "IniFile.h"
 #include "JournalWindow.h"
@@ -42,6 +43,8 @@ protected:
         ClockEnvironment env;
         env.profile = Profile(dir.path(), dir.path(), QString(), QStringLiteral("ivan"));
         env.prompts = &prompts;
+        env.sound = &sound;
+        env.shell = &shell;
         env.now = [this] { return now; };
         env.captionButtonWidth = [this] { return captionWidth; };
         env.screenSize = [this] { return screen; };
@@ -59,6 +62,8 @@ protected:
 
     QTemporaryDir dir;
     FakePrompts prompts;
+    test::FakeSound sound;
+    test::FakeShell shell;
     QDateTime now;
     std::optional<int> captionWidth = 30;
     QSize screen{1920, 1080};

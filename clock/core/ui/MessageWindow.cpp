@@ -1,0 +1,44 @@
+#include "MessageWindow.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace vremix::clock {
+
+MessageWindow::MessageWindow(const QString &text, QSize screen, QWidget *parent)
+    : ToolWindow(windowName(), parent), m_text(new QLabel(text, this))
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setWindowTitle(QStringLiteral("Сообщение"));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::red);
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(48);
+    f.setBold(true);
+    m_text->setFont(f);
+    m_text->setPalette(p);
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setWordWrap(true);
+    m_text->setAccessibleName(QStringLiteral("Сообщение"));
+    m_text->installEventFilter(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_text);
+
+    setGeometry(0, 0, screen.width(), screen.height());
+}
+
+bool MessageWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_text && event->type() == QEvent::MouseButtonDblClick) {
+        close();
+        return true;
+    }
+    return ToolWindow::eventFilter(watched, event);
+}
+
+} // namespace vremix::clock
