@@ -1,7 +1,6 @@
 // The clock's voice and alerts through the real window, with recorded sound.
 #include "Cp1251.h"
-#include "FakePrompts.h"
-#include "FakeServices.h"
+#include "ClockFixture.h"
 #include "MainWindow.h"
 #include "MessageWindow.h"
 #include "TestSupport.h"
@@ -19,7 +18,6 @@
 
 using namespace vremix;
 using namespace vremix::clock;
-using vremix::test::FakePrompts;
 
 namespace {
 
@@ -34,33 +32,16 @@ void fire(QTimer &timer)
     QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection);
 }
 
-class AlertsTest : public ::testing::Test
+// A clock on a 1280x800 screen on Saturday 19.12.2026.
+class AlertsTest : public test::ClockFixture
 {
 protected:
-    std::unique_ptr<MainWindow> start(const QString &settings = QString())
+    AlertsTest()
     {
-        if (!settings.isEmpty())
-            test::writeAll(dir.filePath(QStringLiteral("ivan Vremix.ini")), toCp1251(settings));
-        ClockEnvironment env;
-        env.profile = Profile(dir.path(), dir.path(), QString(), QStringLiteral("ivan"));
-        env.prompts = &prompts;
-        env.sound = &sound;
-        env.shell = &shell;
-        env.now = [this] { return now; };
-        env.captionButtonWidth = [] { return std::optional<int>(30); };
-        env.screenSize = [] { return QSize(1280, 800); };
-        env.display = FormatSettings::russian();
-        auto w = std::make_unique<MainWindow>(std::move(env));
-        w->show();
-        return w;
+        screen = QSize(1280, 800);
+        at(7, 0);
     }
-    void at(int h, int m) { now = QDateTime(QDate(2026, 12, 19), QTime(h, m, 0)); } // a Saturday
-
-    QTemporaryDir dir;
-    FakePrompts prompts;
-    test::FakeSound sound;
-    test::FakeShell shell;
-    QDateTime now{QDate(2026, 12, 19), QTime(7, 0, 0)};
+    void at(int h, int m) { now = QDateTime(QDate(2026, 12, 19), QTime(h, m, 0)); }
 };
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "ClockSettings.h"
 #include "Cp1251.h"
-#include "FakePrompts.h"
-#include "FakeServices.h"
+#include "ClockFixture.h"
 #include "HelpWindow.h"
 #include "IniFile.h"
 #include "JournalWindow.h"
@@ -24,12 +23,11 @@
 
 using namespace vremix;
 using namespace vremix::clock;
-using vremix::test::FakePrompts;
 
 namespace {
 
-// A clock in a temporary program folder, on a 1920x1080 screen, at a fixed time.
-class ClockWindowTest : public ::testing::Test
+// A clock on a 1920x1080 screen at 07:00 on 15.12.2026, with help texts.
+class ClockWindowTest : public test::ClockFixture
 {
 protected:
     void SetUp() override
@@ -38,35 +36,10 @@ protected:
         now = QDateTime(QDate(2026, 12, 15), QTime(7, 0, 0));
     }
 
-    std::unique_ptr<MainWindow> start()
-    {
-        ClockEnvironment env;
-        env.profile = Profile(dir.path(), dir.path(), QString(), QStringLiteral("ivan"));
-        env.prompts = &prompts;
-        env.sound = &sound;
-        env.shell = &shell;
-        env.now = [this] { return now; };
-        env.captionButtonWidth = [this] { return captionWidth; };
-        env.screenSize = [this] { return screen; };
-        env.display = FormatSettings::russian();
-        auto w = std::make_unique<MainWindow>(std::move(env));
-        w->show();
-        return w;
-    }
-
-    QString settingsFile() const { return dir.filePath(QStringLiteral("ivan Vremix.ini")); }
     void writeHelp(int topic, const QString &text)
     {
         test::writeAll(dir.filePath(QStringLiteral("help/%1.txt").arg(topic)), toCp1251(text));
     }
-
-    QTemporaryDir dir;
-    FakePrompts prompts;
-    test::FakeSound sound;
-    test::FakeShell shell;
-    QDateTime now;
-    std::optional<int> captionWidth = 30;
-    QSize screen{1920, 1080};
 };
 
 QStringList captions(const QMenu *menu)

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Cp1251.h"
+#include "FakePrompts.h"
+#include "FakeServices.h"
+#include "MainWindow.h"
+#include "TestSupport.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vremix::test {
+
+// A real clock window in a temporary program folder for the user "ivan", with
+// recorded boxes and sound, a fixed time and a screen of the test's choosing.
+class ClockFixture : public ::testing::Test
+{
+protected:
+    QString settingsFile() const { return dir.filePath(QStringLiteral("ivan Vremix.ini")); }
+
+    // Starts the clock, first writing `settings` as its settings file if given.
+    std::unique_ptr<clock::MainWindow> start(const QString &settings = QString())
+    {
+        if (!settings.isEmpty())
+            writeAll(settingsFile(), toCp1251(settings));
+        clock::ClockEnvironment env;
+        env.profile = Profile(dir.path(), dir.path(), QString(), QStringLiteral("ivan"));
+        env.prompts = &prompts;
+        env.sound = &sound;
+        env.shell = &shell;
+        env.now = [this] { return now; };
+        env.captionButtonWidth = [this] { return captionWidth; };
+        env.screenSize = [this] { return screen; };
+        env.display = FormatSettings::russian();
+        auto w = std::make_unique<clock::MainWindow>(std::move(env));
+        w->show();
+        return w;
+    }
+
+    QTemporaryDir dir;
+    FakePrompts prompts;
+    FakeSound sound;
+    FakeShell shell;
+    QDateTime now;
+    std::optional<int> captionWidth = 30;
+    QSize screen{1920, 1080};
+};
+
+} // namespace vremix::test
