@@ -2,6 +2,7 @@
 #include "ClockSettings.h"
 #include "DateTime.h"
 #include "MainWindow.h"
+#include "PowerService.h"
 #include "Prompts.h"
 #include "Shell.h"
 #include "Sound.h"
@@ -31,11 +32,24 @@ public:
     bool open(const QString &) override { return false; }
 };
 
+class NoPower : public PowerService
+{
+public:
+    bool request(Request) override { return false; }
+};
+
+class NoDiscs : public DiscDrives
+{
+public:
+    QStringList drives() override { return {}; }
+    bool hasDisc(const QString &) override { return false; }
+};
+
 class SilentPrompts : public Prompts
 {
 public:
     void message(const QString &, const QString &, MessageIcon, bool) override {}
-    bool askYesNo(const QString &, const QString &) override { return false; }
+    bool askYesNo(const QString &, const QString &, MessageIcon) override { return false; }
     std::optional<QString> inputQuery(const QString &, const QString &, const QString &) override
     {
         return std::nullopt;
@@ -66,6 +80,10 @@ void BM_Tick(benchmark::State &state)
     NoShell shell;
     env.sound = &sound;
     env.shell = &shell;
+    NoPower power;
+    NoDiscs discs;
+    env.power = &power;
+    env.discs = &discs;
     QDateTime now(QDate(2026, 12, 15), QTime(7, 0, 0));
     env.now = [&now] { return now; };
     env.captionButtonWidth = [] { return std::optional<int>(30); };

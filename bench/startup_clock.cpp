@@ -2,7 +2,9 @@
 #include "FirstPaint.h"
 #include "MainWindow.h"
 #include "Profile.h"
+#include "CdromDrives.h"
 #include "DesktopShell.h"
+#include "LogindPower.h"
 #include "QtPrompts.h"
 #include "QtSoundService.h"
 
@@ -16,8 +18,11 @@ int main(int argc, char **argv)
     vremix::QtPrompts prompts;
     vremix::QtSoundService sound(profile.deliveredFile(u"sounds"));
     vremix::DesktopShell shell;
+    vremix::LogindPower power;
+    vremix::CdromDrives discs;
     vremix::clock::MainWindow window(
-        vremix::clock::ClockEnvironment::desktop(profile, prompts, sound, shell));
+        vremix::clock::ClockEnvironment::desktop(profile, prompts, sound, shell, power, discs));
+    power.watchShutdown();
     QuitAfterFirstPaint watcher;
     window.clockLabel()->installEventFilter(&watcher);
     window.tick();

@@ -1,7 +1,9 @@
 #include "ClockApp.h"
 #include "MainWindow.h"
 #include "Profile.h"
+#include "CdromDrives.h"
 #include "DesktopShell.h"
+#include "LogindPower.h"
 #include "QtPrompts.h"
 #include "QtSoundService.h"
 
@@ -24,8 +26,14 @@ int main(int argc, char **argv)
     vremix::QtPrompts prompts;
     vremix::QtSoundService sound(profile.deliveredFile(u"sounds"));
     vremix::DesktopShell shell;
+    vremix::LogindPower power;
+    vremix::CdromDrives discs;
     vremix::clock::MainWindow window(
-        vremix::clock::ClockEnvironment::desktop(profile, prompts, sound, shell));
+        vremix::clock::ClockEnvironment::desktop(profile, prompts, sound, shell, power, discs));
+    // A shutdown started elsewhere still saves, journals and says goodbye.
+    QObject::connect(&power, &vremix::LogindPower::shutdownImminent, &window,
+                     [&window] { window.sessionMayEnd(); });
+    power.watchShutdown();
     window.tick();
     window.show();
     return app.exec();

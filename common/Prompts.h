@@ -20,7 +20,8 @@ public:
     virtual void message(const QString &title, const QString &text,
                          MessageIcon icon = MessageIcon::None, bool topmost = false) = 0;
     // Yes gives true.
-    virtual bool askYesNo(const QString &title, const QString &text) = 0;
+    virtual bool askYesNo(const QString &title, const QString &text,
+                          MessageIcon icon = MessageIcon::Question) = 0;
     // Cancel gives nullopt.
     virtual std::optional<QString> inputQuery(const QString &title, const QString &prompt,
                                               const QString &value) = 0;

@@ -35,10 +35,9 @@ void QtPrompts::message(const QString &title, const QString &text, MessageIcon i
     box.exec();
 }
 
-bool QtPrompts::askYesNo(const QString &title, const QString &text)
+bool QtPrompts::askYesNo(const QString &title, const QString &text, MessageIcon icon)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
-                    m_parent);
+    QMessageBox box(toQt(icon), title, text, QMessageBox::Yes | QMessageBox::No, m_parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;

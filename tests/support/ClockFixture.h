@@ -30,6 +30,8 @@ protected:
         env.prompts = &prompts;
         env.sound = &sound;
         env.shell = &shell;
+        env.power = &power;
+        env.discs = &discs;
         env.now = [this] { return now; };
         env.captionButtonWidth = [this] { return captionWidth; };
         env.screenSize = [this] { return screen; };
@@ -43,6 +45,8 @@ protected:
     FakePrompts prompts;
     FakeSound sound;
     FakeShell shell;
+    FakePower power;
+    FakeDiscs discs;
     QDateTime now;
     std::optional<int> captionWidth = 30;
     QSize screen{1920, 1080};

@@ -31,9 +31,10 @@ public:
         if (onMessage)
             onMessage();
     }
-    bool askYesNo(const QString &title, const QString &text) override
+    bool askYesNo(const QString &title, const QString &text, MessageIcon icon) override
     {
         questions.append(title + u'|' + text);
+        questionIcons.append(icon);
         if (yesNoAnswers.empty())
             return false;
         const bool a = yesNoAnswers.front();
@@ -55,6 +56,7 @@ public:
     std::function<void()> onMessage;
     QList<Shown> messages;
     QStringList questions;
+    QList<MessageIcon> questionIcons;
     QStringList inputs;
     std::deque<bool> yesNoAnswers;
     std::deque<std::optional<QString>> inputAnswers; // nullopt = Cancel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PowerService.h"
 #include "Shell.h"
 #include "Sound.h"
 
@@ -47,6 +48,28 @@ public:
         return true;
     }
     QStringList opened;
+};
+
+// Answers power requests as told and records them.
+class FakePower : public PowerService
+{
+public:
+    bool request(Request what) override
+    {
+        requests.append(what);
+        return accept;
+    }
+    QList<Request> requests;
+    bool accept = true;
+};
+
+class FakeDiscs : public DiscDrives
+{
+public:
+    QStringList drives() override { return all; }
+    bool hasDisc(const QString &drive) override { return loaded.contains(drive); }
+    QStringList all;
+    QStringList loaded;
 };
 
 } // namespace vremix::test

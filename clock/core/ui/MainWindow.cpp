@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStyle>
 #include <QWindow>
 
@@ -29,13 +30,16 @@
 namespace vremix::clock {
 
 ClockEnvironment ClockEnvironment::desktop(const Profile &profile, Prompts &prompts,
-                                           SoundService &sound, ShellService &shell)
+                                           SoundService &sound, ShellService &shell,
+                                           PowerService &power, DiscDrives &discs)
 {
     ClockEnvironment env;
     env.profile = profile;
     env.prompts = &prompts;
     env.sound = &sound;
     env.shell = &shell;
+    env.power = &power;
+    env.discs = &discs;
     env.now = [] { return QDateTime::currentDateTime(); };
     env.captionButtonWidth = []() -> std::optional<int> {
         // Caption buttons are square: as wide as the caption bar is high.
@@ -67,12 +71,23 @@ MainWindow::MainWindow(ClockEnvironment env, QWidget *parent)
     connect(&timer(TimerId::Tick), &QTimer::timeout, this, &MainWindow::tick);
     connect(&timer(TimerId::InfoWindowDelay), &QTimer::timeout, this, &MainWindow::onInfoDelay);
     connect(&timer(TimerId::AlarmRing), &QTimer::timeout, this, &MainWindow::ringOnce);
+    connect(&timer(TimerId::Countdown), &QTimer::timeout, this, &MainWindow::countdownTick);
     connect(&timer(TimerId::IntervalReminder), &QTimer::timeout, this, &MainWindow::intervalReminder);
     for (int i = 0; i < 3; ++i) {
         const auto id = static_cast<TimerId>(static_cast<int>(TimerId::QuickReminder1) + i);
         connect(&timer(id), &QTimer::timeout, this, [this, i] { quickReminderDue(i); });
     }
     m_tools = std::make_unique<ToolWindowHost>(timer(TimerId::ReleaseWindows));
+    // The desktop's session manager asks before it ends the session.
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+            if (m_settings.checkDiscs)
+                manager.allowsInteraction();
+            if (!sessionMayEnd())
+                manager.cancel();
+            manager.release();
+        });
+    }
 
     m_slideTimer.setInterval(1);
     connect(&m_slideTimer, &QTimer::timeout, this, &MainWindow::slideStep);
@@ -181,6 +196,13 @@ void MainWindow::buildMenu()
     bind(QStringLiteral("help"), [this] { showHelp(500); });
     for (int i = 0; i < 3; ++i)
         bind(QStringLiteral("quick%1").arg(i + 1), [this, i] { armQuickReminder(i); });
+    bind(QStringLiteral("shutdown"), [this] { runPowerAction(PowerAction::Shutdown); });
+    bind(QStringLiteral("forceShutdown"), [this] { runPowerAction(PowerAction::ForcedShutdown); });
+    bind(QStringLiteral("reboot"), [this] { runPowerAction(PowerAction::Reboot); });
+    bind(QStringLiteral("logoff"), [this] { runPowerAction(PowerAction::Logoff); });
+    bind(QStringLiteral("checkDiscs"), [this] {
+        m_settings.checkDiscs = action(QStringLiteral("checkDiscs"))->isChecked();
+    });
     bind(QStringLiteral("journalView"), [this] {
         m_tools->open(JournalWindow::windowName(), [this] {
             return new JournalWindow(m_env.profile.sharedFile(Journal::fileName()));
@@ -227,17 +249,11 @@ void MainWindow::applySettings()
     applyStayOnTop(s.stayOnTop);
 
     applyFont();
-    timer(TimerId::Tick).setInterval(s.tickPeriodMs);
-    timer(TimerId::IntervalReminder).setInterval(s.reminderPeriodMs);
-    if (s.reminderOn)
-        timer(TimerId::IntervalReminder).start();
-    timer(TimerId::Ping).setInterval(s.pingIntervalMs);
-    timer(TimerId::InfoWindowDelay).setInterval(s.infoDelayMs);
+    applyTimers();
 
     for (int i = 0; i < kNotes; ++i)
         action(QStringLiteral("note%1").arg(i + 1))->setChecked(s.notes[i]);
-    for (int i = 0; i < kScrollTexts; ++i)
-        action(QStringLiteral("scroll%1").arg(i + 1))->setText(s.scrollTexts[i].left(10) + QStringLiteral("..."));
+    updateScrollCaptions();
     action(QStringLiteral("colorAsTheme"))->setChecked(s.fontColorType != 1);
     action(QStringLiteral("keyboardIndicator"))->setChecked(s.keyboardIndicator);
     action(QStringLiteral("menuSkinOff"))->setChecked(s.menuSkinOff);
@@ -253,6 +269,37 @@ void MainWindow::applySettings()
     if (s.greet)
         playParting(Parting::Greeting);
     m_heightMargin = s.fontSize <= 12 ? 6 : 5;
+}
+
+void MainWindow::applyPlacement()
+{
+    move(m_settings.left, m_settings.top);
+}
+
+void MainWindow::applyTimers()
+{
+    const ClockSettings &s = m_settings;
+    auto setPeriod = [this](TimerId id, int ms) {
+        // QTimer restarts a running timer whose interval is set.
+        if (timer(id).interval() != ms)
+            timer(id).setInterval(ms);
+    };
+    setPeriod(TimerId::Tick, s.tickPeriodMs);
+    setPeriod(TimerId::IntervalReminder, s.reminderPeriodMs);
+    setPeriod(TimerId::Ping, s.pingIntervalMs);
+    setPeriod(TimerId::InfoWindowDelay, s.infoDelayMs);
+    QTimer &reminder = timer(TimerId::IntervalReminder);
+    if (s.reminderOn && !reminder.isActive())
+        reminder.start();
+    else if (!s.reminderOn)
+        reminder.stop();
+}
+
+void MainWindow::updateScrollCaptions()
+{
+    for (int i = 0; i < kScrollTexts; ++i)
+        action(QStringLiteral("scroll%1").arg(i + 1))
+            ->setText(m_settings.scrollTexts[i].left(10) + QStringLiteral("..."));
 }
 
 void MainWindow::applyFont()
@@ -338,7 +385,6 @@ void MainWindow::placeAutomatically()
 
 // --- minute block ---------------------------------------------------------
 
-void MainWindow::checkPowerSchedule(const QDateTime &) {}
 
 void MainWindow::journal(const QString &event)
 {

@@ -5,6 +5,7 @@
 #include "MinuteBlock.h"
 #include "MenuModel.h"
 #include "Placement.h"
+#include "Power.h"
 #include "Alarms.h"
 #include "Profile.h"
 #include "Speech.h"
@@ -29,6 +30,8 @@ class QAction;
 namespace vremix {
 class Prompts;
 class HelpWindow;
+class DiscDrives;
+class PowerService;
 class ShellService;
 class SoundService;
 } // namespace vremix
@@ -44,6 +47,8 @@ struct ClockEnvironment
     Prompts *prompts = nullptr;
     SoundService *sound = nullptr;
     ShellService *shell = nullptr;
+    PowerService *power = nullptr;
+    DiscDrives *discs = nullptr;
     // The wall-clock time; the window never reads the system clock itself.
     std::function<QDateTime()> now;
     // Width of a window caption button, nullopt when the desktop cannot say.
@@ -55,7 +60,7 @@ struct ClockEnvironment
 
     // The real desktop: system clock, primary screen, the style's metrics.
     static ClockEnvironment desktop(const Profile &profile, Prompts &prompts, SoundService &sound,
-                                    ShellService &shell);
+                                    ShellService &shell, PowerService &power, DiscDrives &discs);
 };
 
 // The clock strip: a borderless, always-on-top window with the formatted time,
@@ -89,6 +94,28 @@ public:
     // Moves the window by the automatic-position formula, if the desktop can
     // give the caption button width.
     void placeAutomatically();
+    // For the settings dialog: the settings in memory, and what makes the
+    // running clock follow them after an apply.
+    ClockSettings &editableSettings() { return m_settings; }
+    const Profile &profile() const { return m_env.profile; }
+    Prompts &prompts() const { return *m_env.prompts; }
+    void applyPlacement();
+    // Timer periods and switches from the settings; a changed period restarts
+    // its timer's interval.
+    void applyTimers();
+    void updateScrollCaptions();
+
+    // The countdown power action (timer 6).
+    void startCountdown(std::int16_t seconds);
+    void stopCountdown();
+    bool countdownRunning() { return timer(TimerId::Countdown).isActive(); }
+
+    // Shut down, restart, forced shutdown, log off.
+    void runPowerAction(PowerAction action);
+    // The system asks whether the session may end; false vetoes it.
+    bool sessionMayEnd();
+    bool isUnattended() const { return m_unattended; }
+
     // The information window of the organizer, once it exists.
     void setInformationWindow(QWidget *window) { m_infoWindow = window; }
 
@@ -140,6 +167,11 @@ private:
     void quickReminderDue(int index);
     void playParting(Parting kind, std::function<void()> done = {});
 
+    // Power actions.
+    void continuePowerAction(PowerAction action);
+    bool discsAllowEnding(const QString &questionEnding);
+    void countdownTick();
+
     // Hooks that later features fill; each one is a single place.
     void journal(const QString &event);
     void stopPing();
@@ -169,6 +201,7 @@ private:
     AlarmRing m_ring;
     bool m_ringing = false;
     std::array<QString, 3> m_quickTexts;
+    bool m_unattended = false;
     std::optional<QPoint> m_dragOffset;
 };
 

@@ -138,10 +138,11 @@ TEST_F(ClockWindowTest, MenuHasTheWholeTree)
     // What works is enabled; what is not part of the program yet is greyed out.
     for (const char *id : {"saveSettings", "exit", "help", "hide", "remember1", "goto3", "autoOffset",
                            "stayOnTop", "drag", "utilitiesHelp", "appearanceHelp", "utilities",
-                           "place", "appearance", "about"})
+                           "place", "appearance", "about", "shutdown", "cdrom",
+                           "checkDiscs", "quick1"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id : {"notes", "calculator", "shutdown", "sms", "settings", "chooseFont",
-                           "calculators", "cdrom", "informer", "scrollLine"})
+    for (const char *id : {"notes", "calculator", "sms", "settings", "chooseFont", "calculators",
+                           "informer", "scrollLine"})
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vremix {
+
+// Asks the system to end the session or the machine. The request is
+// interactive: the system may ask the user for permission.
+class PowerService
+{
+public:
+    enum class Request { PowerOff, Reboot, ForcedPowerOff, LogOff };
+    virtual ~PowerService() = default;
+    // True when the system accepted the request.
+    virtual bool request(Request what) = 0;
+};
+
+// The optical drives of the machine.
+class DiscDrives
+{
+public:
+    virtual ~DiscDrives() = default;
+    // Device names in the system's order, e.g. "/dev/sr0".
+    virtual QStringList drives() = 0;
+    virtual bool hasDisc(const QString &drive) = 0;
+
+    QStringList drivesWithDisc()
+    {
+        QStringList out;
+        for (const QString &d : drives()) {
+            if (hasDisc(d))
+                out << d;
+        }
+        return out;
+    }
+};
+
+} // namespace vremix

@@ -1,0 +1,47 @@
+#include "CdromDrives.h"
+
+#include <QFile>
+
+#include <climits> // <linux/cdrom.h> uses INT_MAX without including it
+#include <fcntl.h>
+#include <linux/cdrom.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace vremix {
+
+QStringList CdromDrives::parseInfo(const QByteArray &info)
+{
+    QStringList out;
+    for (const QByteArray &line : info.split('\n')) {
+        if (!line.startsWith("drive name:"))
+            continue;
+        const QList<QByteArray> fields = line.mid(int(qstrlen("drive name:"))).simplified().split(' ');
+        for (const QByteArray &f : fields) {
+            // Device names only: nothing from the file may point elsewhere.
+            if (!f.isEmpty() && !f.contains('/') && !f.startsWith('.'))
+                out << QStringLiteral("/dev/") + QString::fromLatin1(f);
+        }
+    }
+    return out;
+}
+
+QStringList CdromDrives::drives()
+{
+    QFile f(QStringLiteral("/proc/sys/dev/cdrom/info"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return parseInfo(f.readAll());
+}
+
+bool CdromDrives::hasDisc(const QString &drive)
+{
+    const int fd = ::open(QFile::encodeName(drive).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const int status = ::ioctl(fd, CDROM_DRIVE_STATUS, CDSL_CURRENT);
+    ::close(fd);
+    return status == CDS_DISC_OK;
+}
+
+} // namespace vremix

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "PowerService.h"
+
+#include <QDBusUnixFileDescriptor>
+#include <QObject>
+
+namespace vremix {
+
+// Power requests through systemd-logind on the system bus. Polkit decides
+// whether the user may do it and may ask for a password. While the program
+// runs it holds a delay lock, so a shutdown started elsewhere waits until the
+// program has saved its settings.
+class LogindPower : public QObject, public PowerService
+{
+    Q_OBJECT
+public:
+    explicit LogindPower(QObject *parent = nullptr);
+
+    bool request(Request what) override;
+
+    // Takes the delay lock and listens for the shutdown announcement.
+    bool watchShutdown();
+    bool holdsDelayLock() const { return m_delayLock.isValid(); }
+
+signals:
+    // The system is about to shut down; the lock is released after the handlers ran.
+    void shutdownImminent();
+
+private slots:
+    void prepareForShutdown(bool starting);
+
+private:
+    QDBusUnixFileDescriptor m_delayLock;
+};
+
+} // namespace vremix
