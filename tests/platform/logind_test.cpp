@@ -1,0 +1,165 @@
+// The logind backend against python-dbusmock's logind on a private system bus.
+#include "CdromDrives.h"
+#include "LogindPower.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vremix;
+
+namespace {
+
+const char kBusConfig[] = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=@SOCKET@</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_type="method_call"/>
+    <allow send_type="signal"/>
+    <allow send_type="method_return"/>
+    <allow send_type="error"/>
+    <allow receive_type="method_call"/>
+    <allow receive_type="signal"/>
+    <allow receive_type="method_return"/>
+    <allow receive_type="error"/>
+  </policy>
+</busconfig>
+)";
+
+// One private system bus with a mock logind for the whole program: Qt reads
+// the system bus address once.
+class MockLogind : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty() ||
+            !QFile::exists(QStringLiteral("/usr/bin/python3"))) {
+            missing = QStringLiteral("dbus-daemon or /usr/bin/python3 is not installed");
+            return;
+        }
+        const QString socket = dir.filePath(QStringLiteral("system_bus_socket"));
+        QFile conf(dir.filePath(QStringLiteral("system.conf")));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write(QByteArray(kBusConfig).replace("@SOCKET@", QFile::encodeName(socket)));
+        conf.close();
+        bus.start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--config-file=") + conf.fileName(), QStringLiteral("--nofork"),
+                   QStringLiteral("--nopidfile")});
+        ASSERT_TRUE(bus.waitForStarted());
+        for (int i = 0; i < 100 && !QFile::exists(socket); ++i)
+            QTest::qWait(20);
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + QFile::encodeName(socket));
+        log = dir.filePath(QStringLiteral("logind.log"));
+        logind.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
+                      QStringLiteral("--template"), QStringLiteral("logind"), QStringLiteral("-l"), log});
+        ASSERT_TRUE(logind.waitForStarted());
+        for (int i = 0; i < 250; ++i) {
+            if (QDBusConnection::systemBus().interface()->isServiceRegistered(
+                    QStringLiteral("org.freedesktop.login1")))
+                return;
+            QTest::qWait(20);
+        }
+        missing = QStringLiteral("the mock logind did not start: ") +
+                  QString::fromLocal8Bit(logind.readAllStandardError());
+    }
+    void TearDown() override
+    {
+        for (QProcess *p : {&logind, &bus}) {
+            p->terminate();
+            if (!p->waitForFinished(3000))
+                p->kill();
+        }
+    }
+
+    QString calls() const
+    {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    QTemporaryDir dir;
+    QProcess bus;
+    QProcess logind;
+    QString log;
+    QString missing;
+};
+
+MockLogind *mock = nullptr;
+
+class LogindTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!mock->missing.isEmpty())
+            GTEST_SKIP() << mock->missing.toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(LogindTest, RequestsReachLogind)
+{
+    LogindPower power;
+    qputenv("XDG_SESSION_ID", "c7");
+    EXPECT_TRUE(power.request(PowerService::Request::PowerOff));
+    EXPECT_TRUE(power.request(PowerService::Request::Reboot));
+    EXPECT_TRUE(power.request(PowerService::Request::ForcedPowerOff));
+    EXPECT_TRUE(power.request(PowerService::Request::LogOff));
+    const QString calls = mock->calls();
+    EXPECT_EQ(calls.count(QStringLiteral("PowerOff True")), 2) << calls.toStdString();
+    EXPECT_TRUE(calls.contains(QStringLiteral("Reboot True"))) << calls.toStdString();
+    EXPECT_TRUE(calls.contains(QStringLiteral("TerminateSession \"c7\""))) << calls.toStdString();
+}
+
+TEST_F(LogindTest, DelayLockAndShutdownAnnouncement)
+{
+    LogindPower power;
+    ASSERT_TRUE(power.watchShutdown());
+    EXPECT_TRUE(power.holdsDelayLock());
+    EXPECT_TRUE(mock->calls().contains(QStringLiteral("Inhibit \"shutdown\"")));
+    QSignalSpy imminent(&power, &LogindPower::shutdownImminent);
+    QDBusMessage emitSignal = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
+    emitSignal << QStringLiteral("org.freedesktop.login1.Manager") << QStringLiteral("PrepareForShutdown")
+               << QStringLiteral("b") << QVariantList{true};
+    const QDBusMessage reply = QDBusConnection::systemBus().call(emitSignal);
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    ASSERT_TRUE(imminent.wait(3000));
+    EXPECT_FALSE(power.holdsDelayLock());
+}
+
+TEST(CdromDrives, DeviceNamesFromTheKernelTable)
+{
+    const QByteArray info = "CD-ROM information, Id: cdrom.c 3.20 2003/12/17\n\n"
+                            "drive name:\t\tsr1\tsr0\n"
+                            "drive speed:\t\t24\t24\n";
+    EXPECT_EQ(CdromDrives::parseInfo(info),
+              (QStringList{QStringLiteral("/dev/sr1"), QStringLiteral("/dev/sr0")}));
+    EXPECT_TRUE(CdromDrives::parseInfo("drive name:\t../etc/x\n").isEmpty());
+    EXPECT_TRUE(CdromDrives::parseInfo("").isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    mock = new MockLogind;
+    ::testing::AddGlobalTestEnvironment(mock);
+    return RUN_ALL_TESTS();
+}
