@@ -2,6 +2,7 @@
 #include "ClockSettings.h"
 #include "DateTime.h"
 #include "MainWindow.h"
+#include "Desktop.h"
 #include "PowerService.h"
 #include "Prompts.h"
 #include "Shell.h"
@@ -43,6 +44,17 @@ class NoDiscs : public DiscDrives
 public:
     QStringList drives() override { return {}; }
     bool hasDisc(const QString &) override { return false; }
+    QString setTray(const QString &, bool) override { return {}; }
+};
+
+class NoDesktop : public DesktopServices
+{
+public:
+    bool autostartEnabled() override { return false; }
+    bool setAutostart(bool, const QString &) override { return false; }
+    bool startNote(const QString &, int) override { return false; }
+    bool closeNote(int) override { return false; }
+    bool setMarqueeText(const QString &) override { return false; }
 };
 
 class SilentPrompts : public Prompts
@@ -84,6 +96,8 @@ void BM_Tick(benchmark::State &state)
     NoDiscs discs;
     env.power = &power;
     env.discs = &discs;
+    NoDesktop desktop;
+    env.session = &desktop;
     QDateTime now(QDate(2026, 12, 15), QTime(7, 0, 0));
     env.now = [&now] { return now; };
     env.captionButtonWidth = [] { return std::optional<int>(30); };

@@ -5,6 +5,7 @@
 #include "CdromDrives.h"
 #include "DesktopShell.h"
 #include "LogindPower.h"
+#include "XdgDesktop.h"
 #include "QtPrompts.h"
 #include "QtSoundService.h"
 
@@ -20,8 +21,9 @@ int main(int argc, char **argv)
     vremix::DesktopShell shell;
     vremix::LogindPower power;
     vremix::CdromDrives discs;
-    vremix::clock::MainWindow window(
-        vremix::clock::ClockEnvironment::desktop(profile, prompts, sound, shell, power, discs));
+    vremix::XdgDesktop desktop = vremix::XdgDesktop::forCurrentUser(profile.userName());
+    vremix::clock::MainWindow window(vremix::clock::ClockEnvironment::desktop(
+        profile, prompts, sound, shell, power, discs, desktop));
     power.watchShutdown();
     QuitAfterFirstPaint watcher;
     window.clockLabel()->installEventFilter(&watcher);

@@ -4,6 +4,7 @@
 #include "CdromDrives.h"
 #include "DesktopShell.h"
 #include "LogindPower.h"
+#include "XdgDesktop.h"
 #include "QtPrompts.h"
 #include "QtSoundService.h"
 
@@ -28,8 +29,9 @@ int main(int argc, char **argv)
     vremix::DesktopShell shell;
     vremix::LogindPower power;
     vremix::CdromDrives discs;
-    vremix::clock::MainWindow window(
-        vremix::clock::ClockEnvironment::desktop(profile, prompts, sound, shell, power, discs));
+    vremix::XdgDesktop desktop = vremix::XdgDesktop::forCurrentUser(profile.userName());
+    vremix::clock::MainWindow window(vremix::clock::ClockEnvironment::desktop(
+        profile, prompts, sound, shell, power, discs, desktop));
     // A shutdown started elsewhere still saves, journals and says goodbye.
     QObject::connect(&power, &vremix::LogindPower::shutdownImminent, &window,
                      [&window] { window.sessionMayEnd(); });

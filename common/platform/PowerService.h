@@ -24,6 +24,8 @@ public:
     // Device names in the system's order, e.g. "/dev/sr0".
     virtual QStringList drives() = 0;
     virtual bool hasDisc(const QString &drive) = 0;
+    // Opens or closes the drive's tray; the system's error text, or empty.
+    virtual QString setTray(const QString &drive, bool open) = 0;
 
     QStringList drivesWithDisc()
     {

@@ -32,6 +32,7 @@ protected:
         env.shell = &shell;
         env.power = &power;
         env.discs = &discs;
+        env.session = &desktop;
         env.now = [this] { return now; };
         env.captionButtonWidth = [this] { return captionWidth; };
         env.screenSize = [this] { return screen; };
@@ -47,6 +48,7 @@ protected:
     FakeShell shell;
     FakePower power;
     FakeDiscs discs;
+    FakeDesktop desktop;
     QDateTime now;
     std::optional<int> captionWidth = 30;
     QSize screen{1920, 1080};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Desktop.h"
 #include "PowerService.h"
 #include "Shell.h"
 #include "Sound.h"
@@ -68,8 +69,48 @@ class FakeDiscs : public DiscDrives
 public:
     QStringList drives() override { return all; }
     bool hasDisc(const QString &drive) override { return loaded.contains(drive); }
+    QString setTray(const QString &drive, bool open) override
+    {
+        trays.append(drive + (open ? QStringLiteral(" open") : QStringLiteral(" close")));
+        return trayError;
+    }
     QStringList all;
     QStringList loaded;
+    QStringList trays;
+    QString trayError;
+};
+
+// The session's services, recorded.
+class FakeDesktop : public DesktopServices
+{
+public:
+    bool autostartEnabled() override { return autostart; }
+    bool setAutostart(bool on, const QString &program) override
+    {
+        autostart = on;
+        autostartProgram = program;
+        return true;
+    }
+    bool startNote(const QString &program, int note) override
+    {
+        started.append(program + u' ' + QString::number(note));
+        return true;
+    }
+    bool closeNote(int note) override
+    {
+        closed.append(note);
+        return true;
+    }
+    bool setMarqueeText(const QString &text) override
+    {
+        marquee.append(text);
+        return true;
+    }
+    bool autostart = false;
+    QString autostartProgram;
+    QStringList started;
+    QList<int> closed;
+    QStringList marquee;
 };
 
 } // namespace vremix::test

@@ -31,7 +31,8 @@ namespace vremix::clock {
 
 ClockEnvironment ClockEnvironment::desktop(const Profile &profile, Prompts &prompts,
                                            SoundService &sound, ShellService &shell,
-                                           PowerService &power, DiscDrives &discs)
+                                           PowerService &power, DiscDrives &discs,
+                                           DesktopServices &desktop)
 {
     ClockEnvironment env;
     env.profile = profile;
@@ -40,6 +41,7 @@ ClockEnvironment ClockEnvironment::desktop(const Profile &profile, Prompts &prom
     env.shell = &shell;
     env.power = &power;
     env.discs = &discs;
+    env.session = &desktop;
     env.now = [] { return QDateTime::currentDateTime(); };
     env.captionButtonWidth = []() -> std::optional<int> {
         // Caption buttons are square: as wide as the caption bar is high.
@@ -200,6 +202,7 @@ void MainWindow::buildMenu()
     bind(QStringLiteral("forceShutdown"), [this] { runPowerAction(PowerAction::ForcedShutdown); });
     bind(QStringLiteral("reboot"), [this] { runPowerAction(PowerAction::Reboot); });
     bind(QStringLiteral("logoff"), [this] { runPowerAction(PowerAction::Logoff); });
+    bindServices();
     bind(QStringLiteral("checkDiscs"), [this] {
         m_settings.checkDiscs = action(QStringLiteral("checkDiscs"))->isChecked();
     });
@@ -263,6 +266,7 @@ void MainWindow::applySettings()
 
     updateRememberedCaptions();
     setAboutCaptions();
+    startServices();
 
     if (s.journal)
         journal(QStringLiteral("Старт"));

@@ -30,6 +30,7 @@ class QAction;
 namespace vremix {
 class Prompts;
 class HelpWindow;
+class DesktopServices;
 class DiscDrives;
 class PowerService;
 class ShellService;
@@ -49,6 +50,7 @@ struct ClockEnvironment
     ShellService *shell = nullptr;
     PowerService *power = nullptr;
     DiscDrives *discs = nullptr;
+    DesktopServices *session = nullptr;
     // The wall-clock time; the window never reads the system clock itself.
     std::function<QDateTime()> now;
     // Width of a window caption button, nullopt when the desktop cannot say.
@@ -60,7 +62,8 @@ struct ClockEnvironment
 
     // The real desktop: system clock, primary screen, the style's metrics.
     static ClockEnvironment desktop(const Profile &profile, Prompts &prompts, SoundService &sound,
-                                    ShellService &shell, PowerService &power, DiscDrives &discs);
+                                    ShellService &shell, PowerService &power, DiscDrives &discs,
+                                    DesktopServices &desktop);
 };
 
 // The clock strip: a borderless, always-on-top window with the formatted time,
@@ -167,6 +170,14 @@ private:
     void quickReminderDue(int index);
     void playParting(Parting kind, std::function<void()> done = {});
 
+    // Services of the desktop: notes, trays, autostart, the screen-saver text.
+    void bindServices();
+    void startServices();
+    void toggleNote(int note);
+    void showScrollingLine(int index);
+    void toggleAutostart();
+    void setTray(int drive, bool open);
+
     // Power actions.
     void continuePowerAction(PowerAction action);
     bool discsAllowEnding(const QString &questionEnding);
@@ -202,6 +213,7 @@ private:
     bool m_ringing = false;
     std::array<QString, 3> m_quickTexts;
     bool m_unattended = false;
+    QStringList m_cdDrives; // the first five optical drives, in the system's order
     std::optional<QPoint> m_dragOffset;
 };
 

@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+
 #include <climits> // <linux/cdrom.h> uses INT_MAX without including it
 #include <fcntl.h>
 #include <linux/cdrom.h>
@@ -42,6 +45,17 @@ bool CdromDrives::hasDisc(const QString &drive)
     const int status = ::ioctl(fd, CDROM_DRIVE_STATUS, CDSL_CURRENT);
     ::close(fd);
     return status == CDS_DISC_OK;
+}
+
+QString CdromDrives::setTray(const QString &drive, bool open)
+{
+    const int fd = ::open(QFile::encodeName(drive).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const int rc = ::ioctl(fd, open ? CDROMEJECT : CDROMCLOSETRAY, 0);
+    const int error = errno;
+    ::close(fd);
+    return rc < 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString();
 }
 
 } // namespace vremix

@@ -13,6 +13,7 @@ class CdromDrives : public DiscDrives
 public:
     QStringList drives() override;
     bool hasDisc(const QString &drive) override;
+    QString setTray(const QString &drive, bool open) override;
 
     // "/dev/srN" names from the text of /proc/sys/dev/cdrom/info.
     static QStringList parseInfo(const QByteArray &info);

@@ -1,0 +1,77 @@
+// Sticky notes, CD trays, start with the session and the screen-saver text.
+#include "MainWindow.h"
+
+#include "Desktop.h"
+#include "IniFile.h"
+#include "Prompts.h"
+#include "PowerService.h"
+
+#include <QAction>
+
+namespace vremix::clock {
+
+void MainWindow::bindServices()
+{
+    for (int n = 1; n <= kNotes; ++n)
+        bind(QStringLiteral("note%1").arg(n), [this, n] { toggleNote(n); });
+    for (int i = 0; i < kScrollTexts; ++i)
+        bind(QStringLiteral("scroll%1").arg(i + 1), [this, i] { showScrollingLine(i); });
+    bind(QStringLiteral("autostart"), [this] { toggleAutostart(); });
+    for (int d = 1; d <= 5; ++d) {
+        bind(QStringLiteral("cd%1Open").arg(d), [this, d] { setTray(d, true); });
+        bind(QStringLiteral("cd%1Close").arg(d), [this, d] { setTray(d, false); });
+    }
+}
+
+void MainWindow::startServices()
+{
+    for (int n = 1; n <= kNotes; ++n) {
+        if (m_settings.notes[n - 1])
+            m_env.session->startNote(m_env.profile.programDir() + QStringLiteral("razezez"), n);
+    }
+    action(QStringLiteral("autostart"))->setChecked(m_env.session->autostartEnabled());
+    m_cdDrives = m_env.discs->drives().mid(0, 5);
+    for (int d = 1; d <= int(m_cdDrives.size()); ++d) {
+        QAction *drive = action(QStringLiteral("cd%1").arg(d));
+        drive->setText(m_cdDrives[d - 1]);
+        drive->setVisible(true);
+        drive->setEnabled(true);
+    }
+}
+
+void MainWindow::toggleNote(int note)
+{
+    // The item's check has already flipped: checked means "open it".
+    const bool open = action(QStringLiteral("note%1").arg(note))->isChecked();
+    m_settings.notes[note - 1] = open;
+    if (open)
+        m_env.session->startNote(m_env.profile.programDir() + QStringLiteral("razezez"), note);
+    else
+        m_env.session->closeNote(note);
+}
+
+void MainWindow::showScrollingLine(int index)
+{
+    const IniFile ini(m_env.profile.userFile(keys::settingsFile));
+    m_env.session->setMarqueeText(ini.readString(keys::scrollLine, QString::number(index + 1),
+                                                 QStringLiteral("Нет текста")));
+}
+
+void MainWindow::toggleAutostart()
+{
+    QAction *a = action(QStringLiteral("autostart"));
+    // The check follows the entry on disk, whatever the click made of it.
+    m_env.session->setAutostart(a->isChecked(), m_env.profile.programDir() + QStringLiteral("clock"));
+    a->setChecked(m_env.session->autostartEnabled());
+}
+
+void MainWindow::setTray(int drive, bool open)
+{
+    if (drive < 1 || drive > m_cdDrives.size())
+        return;
+    const QString error = m_env.discs->setTray(m_cdDrives[drive - 1], open);
+    if (!error.isEmpty())
+        m_env.prompts->message(QStringLiteral("Open/Close CD"), error, MessageIcon::Error);
+}
+
+} // namespace vremix::clock

@@ -1,0 +1,92 @@
+// Notes, CD trays, autostart and the scrolling line from the clock's menu.
+#include "ClockFixture.h"
+
+#include <QAction>
+#include <gtest/gtest.h>
+
+using namespace vremix;
+using namespace vremix::clock;
+
+namespace {
+
+class ServicesTest : public test::ClockFixture
+{
+protected:
+    ServicesTest() { now = QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)); }
+    QString program(const char *name) const { return dir.path() + u'/' + QString::fromLatin1(name); }
+};
+
+} // namespace
+
+TEST_F(ServicesTest, NotesOpenAtStartAndFromTheMenu)
+{
+    auto w = start(QStringLiteral("[Настройки]\r\nЗаписка2=1\r\nЗаписка5=1\r\n"));
+    EXPECT_EQ(desktop.started, (QStringList{program("razezez") + QStringLiteral(" 2"),
+                                            program("razezez") + QStringLiteral(" 5")}));
+    EXPECT_TRUE(w->action(QStringLiteral("note2"))->isChecked());
+
+    w->action(QStringLiteral("note2"))->trigger(); // checked: close it
+    EXPECT_EQ(desktop.closed, QList<int>{2});
+    EXPECT_FALSE(w->settings().notes[1]);
+    w->action(QStringLiteral("note1"))->trigger();
+    EXPECT_EQ(desktop.started.last(), program("razezez") + QStringLiteral(" 1"));
+    EXPECT_TRUE(w->settings().notes[0]);
+}
+
+TEST_F(ServicesTest, CdDrivesFillTheirItems)
+{
+    discs.all = {QStringLiteral("/dev/sr0"), QStringLiteral("/dev/sr1")};
+    auto w = start();
+    EXPECT_TRUE(w->action(QStringLiteral("cd1"))->isVisible());
+    EXPECT_EQ(w->action(QStringLiteral("cd1"))->text(), QStringLiteral("/dev/sr0"));
+    EXPECT_EQ(w->action(QStringLiteral("cd2"))->text(), QStringLiteral("/dev/sr1"));
+    EXPECT_FALSE(w->action(QStringLiteral("cd3"))->isVisible());
+    w->action(QStringLiteral("cd2Open"))->trigger();
+    w->action(QStringLiteral("cd1Close"))->trigger();
+    EXPECT_EQ(discs.trays, (QStringList{QStringLiteral("/dev/sr1 open"), QStringLiteral("/dev/sr0 close")}));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    discs.trayError = QStringLiteral("No medium found");
+    w->action(QStringLiteral("cd1Open"))->trigger();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Open/Close CD"));
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("No medium found"));
+    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
+}
+
+TEST_F(ServicesTest, WithoutDrivesOnlyTheDiscCheckShows)
+{
+    auto w = start();
+    QStringList visible;
+    for (QAction *a : w->action(QStringLiteral("cdrom"))->menu()->actions()) {
+        if (a->isVisible())
+            visible << a->text();
+    }
+    EXPECT_EQ(visible, QStringList{QStringLiteral("Не забываем диски")});
+}
+
+TEST_F(ServicesTest, AutostartFollowsTheEntry)
+{
+    auto w = start();
+    EXPECT_FALSE(w->action(QStringLiteral("autostart"))->isChecked());
+    w->action(QStringLiteral("autostart"))->trigger();
+    EXPECT_TRUE(desktop.autostart);
+    EXPECT_EQ(desktop.autostartProgram, program("clock"));
+    EXPECT_TRUE(w->action(QStringLiteral("autostart"))->isChecked());
+    w->action(QStringLiteral("autostart"))->trigger();
+    EXPECT_FALSE(desktop.autostart);
+    EXPECT_FALSE(w->action(QStringLiteral("autostart"))->isChecked());
+
+    desktop.autostart = true; // an entry made earlier is seen at start
+    auto again = start();
+    EXPECT_TRUE(again->action(QStringLiteral("autostart"))->isChecked());
+}
+
+TEST_F(ServicesTest, ScrollingLineHandsItsTextOn)
+{
+    auto w = start(QStringLiteral("[Бегущая_строка]\r\n1=Ура, пятница!\r\n"));
+    w->action(QStringLiteral("scroll1"))->trigger();
+    w->action(QStringLiteral("scroll3"))->trigger(); // never set: the default text all the same
+    EXPECT_EQ(desktop.marquee, (QStringList{QStringLiteral("Ура, пятница!"), QStringLiteral("Нет текста")}));
+    EXPECT_EQ(w->action(QStringLiteral("scroll1"))->text(), QStringLiteral("Ура, пятни..."));
+}
