@@ -6,6 +6,7 @@
 #include "PowerService.h"
 #include "Prompts.h"
 #include "Shell.h"
+#include "SystemClock.h"
 #include "Sound.h"
 
 #include <QApplication>
@@ -57,6 +58,12 @@ public:
     bool setMarqueeText(const QString &) override { return false; }
 };
 
+class NoSystemClock : public SystemClockService
+{
+public:
+    bool setLocalTime(const QDateTime &) override { return false; }
+};
+
 class SilentPrompts : public Prompts
 {
 public:
@@ -98,6 +105,8 @@ void BM_Tick(benchmark::State &state)
     env.discs = &discs;
     NoDesktop desktop;
     env.session = &desktop;
+    NoSystemClock systemClock;
+    env.systemClock = &systemClock;
     QDateTime now(QDate(2026, 12, 15), QTime(7, 0, 0));
     env.now = [&now] { return now; };
     env.captionButtonWidth = [] { return std::optional<int>(30); };

@@ -5,6 +5,7 @@
 #include "CdromDrives.h"
 #include "DesktopShell.h"
 #include "LogindPower.h"
+#include "TimedatedClock.h"
 #include "XdgDesktop.h"
 #include "QtPrompts.h"
 #include "QtSoundService.h"
@@ -22,8 +23,9 @@ int main(int argc, char **argv)
     vremix::LogindPower power;
     vremix::CdromDrives discs;
     vremix::XdgDesktop desktop = vremix::XdgDesktop::forCurrentUser(profile.userName());
+    vremix::TimedatedClock systemClock;
     vremix::clock::MainWindow window(vremix::clock::ClockEnvironment::desktop(
-        profile, prompts, sound, shell, power, discs, desktop));
+        profile, prompts, sound, shell, power, discs, desktop, systemClock));
     power.watchShutdown();
     QuitAfterFirstPaint watcher;
     window.clockLabel()->installEventFilter(&watcher);

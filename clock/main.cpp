@@ -4,6 +4,7 @@
 #include "CdromDrives.h"
 #include "DesktopShell.h"
 #include "LogindPower.h"
+#include "TimedatedClock.h"
 #include "XdgDesktop.h"
 #include "QtPrompts.h"
 #include "QtSoundService.h"
@@ -30,8 +31,9 @@ int main(int argc, char **argv)
     vremix::LogindPower power;
     vremix::CdromDrives discs;
     vremix::XdgDesktop desktop = vremix::XdgDesktop::forCurrentUser(profile.userName());
+    vremix::TimedatedClock systemClock;
     vremix::clock::MainWindow window(vremix::clock::ClockEnvironment::desktop(
-        profile, prompts, sound, shell, power, discs, desktop));
+        profile, prompts, sound, shell, power, discs, desktop, systemClock));
     // A shutdown started elsewhere still saves, journals and says goodbye.
     QObject::connect(&power, &vremix::LogindPower::shutdownImminent, &window,
                      [&window] { window.sessionMayEnd(); });

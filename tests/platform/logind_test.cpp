@@ -1,11 +1,13 @@
 // The logind backend against python-dbusmock's logind on a private system bus.
 #include "CdromDrives.h"
 #include "LogindPower.h"
+#include "TimedatedClock.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFile>
+#include <QTimeZone>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -67,34 +69,47 @@ public:
                      {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
                       QStringLiteral("--template"), QStringLiteral("logind"), QStringLiteral("-l"), log});
         ASSERT_TRUE(logind.waitForStarted());
-        for (int i = 0; i < 250; ++i) {
-            if (QDBusConnection::systemBus().interface()->isServiceRegistered(
-                    QStringLiteral("org.freedesktop.login1")))
+        timedatedLog = dir.filePath(QStringLiteral("timedated.log"));
+        timedated.start(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
+                         QStringLiteral("--template"), QStringLiteral("timedated"), QStringLiteral("-l"),
+                         timedatedLog});
+        ASSERT_TRUE(timedated.waitForStarted());
+        for (const char *service : {"org.freedesktop.login1", "org.freedesktop.timedate1"}) {
+            bool up = false;
+            for (int i = 0; i < 250 && !up; ++i) {
+                up = QDBusConnection::systemBus().interface()->isServiceRegistered(
+                    QString::fromLatin1(service));
+                if (!up)
+                    QTest::qWait(20);
+            }
+            if (!up) {
+                missing = QStringLiteral("the mock %1 did not start").arg(QString::fromLatin1(service));
                 return;
-            QTest::qWait(20);
+            }
         }
-        missing = QStringLiteral("the mock logind did not start: ") +
-                  QString::fromLocal8Bit(logind.readAllStandardError());
     }
     void TearDown() override
     {
-        for (QProcess *p : {&logind, &bus}) {
+        for (QProcess *p : {&timedated, &logind, &bus}) {
             p->terminate();
             if (!p->waitForFinished(3000))
                 p->kill();
         }
     }
 
-    QString calls() const
+    QString calls(bool time = false) const
     {
-        QFile f(log);
+        QFile f(time ? timedatedLog : log);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
     QTemporaryDir dir;
     QProcess bus;
     QProcess logind;
+    QProcess timedated;
     QString log;
+    QString timedatedLog;
     QString missing;
 };
 
@@ -142,6 +157,15 @@ TEST_F(LogindTest, DelayLockAndShutdownAnnouncement)
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     ASSERT_TRUE(imminent.wait(3000));
     EXPECT_FALSE(power.holdsDelayLock());
+}
+
+TEST_F(LogindTest, TimeIsSetThroughTimedated)
+{
+    TimedatedClock clock;
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1800000000123, Qt::UTC);
+    EXPECT_TRUE(clock.setLocalTime(when.toLocalTime()));
+    EXPECT_TRUE(mock->calls(true).contains(QStringLiteral("SetTime 1800000000123000 False True")))
+        << mock->calls(true).toStdString();
 }
 
 TEST(CdromDrives, DeviceNamesFromTheKernelTable)

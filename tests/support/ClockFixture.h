@@ -33,6 +33,7 @@ protected:
         env.power = &power;
         env.discs = &discs;
         env.session = &desktop;
+        env.systemClock = &systemClock;
         env.now = [this] { return now; };
         env.captionButtonWidth = [this] { return captionWidth; };
         env.screenSize = [this] { return screen; };
@@ -49,6 +50,7 @@ protected:
     FakePower power;
     FakeDiscs discs;
     FakeDesktop desktop;
+    FakeSystemClock systemClock;
     QDateTime now;
     std::optional<int> captionWidth = 30;
     QSize screen{1920, 1080};

@@ -3,6 +3,7 @@
 #include "Desktop.h"
 #include "PowerService.h"
 #include "Shell.h"
+#include "SystemClock.h"
 #include "Sound.h"
 
 #include <QList>
@@ -111,6 +112,18 @@ public:
     QStringList started;
     QList<int> closed;
     QStringList marquee;
+};
+
+class FakeSystemClock : public SystemClockService
+{
+public:
+    bool setLocalTime(const QDateTime &localTime) override
+    {
+        set.append(localTime);
+        return accept;
+    }
+    QList<QDateTime> set;
+    bool accept = true;
 };
 
 } // namespace vremix::test

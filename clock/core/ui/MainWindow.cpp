@@ -32,7 +32,8 @@ namespace vremix::clock {
 ClockEnvironment ClockEnvironment::desktop(const Profile &profile, Prompts &prompts,
                                            SoundService &sound, ShellService &shell,
                                            PowerService &power, DiscDrives &discs,
-                                           DesktopServices &desktop)
+                                           DesktopServices &desktop,
+                                           SystemClockService &systemClock)
 {
     ClockEnvironment env;
     env.profile = profile;
@@ -42,6 +43,7 @@ ClockEnvironment ClockEnvironment::desktop(const Profile &profile, Prompts &prom
     env.power = &power;
     env.discs = &discs;
     env.session = &desktop;
+    env.systemClock = &systemClock;
     env.now = [] { return QDateTime::currentDateTime(); };
     env.captionButtonWidth = []() -> std::optional<int> {
         // Caption buttons are square: as wide as the caption bar is high.

@@ -35,6 +35,7 @@ class DiscDrives;
 class PowerService;
 class ShellService;
 class SoundService;
+class SystemClockService;
 } // namespace vremix
 
 namespace vremix::clock {
@@ -51,6 +52,7 @@ struct ClockEnvironment
     PowerService *power = nullptr;
     DiscDrives *discs = nullptr;
     DesktopServices *session = nullptr;
+    SystemClockService *systemClock = nullptr;
     // The wall-clock time; the window never reads the system clock itself.
     std::function<QDateTime()> now;
     // Width of a window caption button, nullopt when the desktop cannot say.
@@ -63,7 +65,7 @@ struct ClockEnvironment
     // The real desktop: system clock, primary screen, the style's metrics.
     static ClockEnvironment desktop(const Profile &profile, Prompts &prompts, SoundService &sound,
                                     ShellService &shell, PowerService &power, DiscDrives &discs,
-                                    DesktopServices &desktop);
+                                    DesktopServices &desktop, SystemClockService &systemClock);
 };
 
 // The clock strip: a borderless, always-on-top window with the formatted time,

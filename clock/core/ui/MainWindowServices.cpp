@@ -1,7 +1,9 @@
 // Sticky notes, CD trays, start with the session and the screen-saver text.
 #include "MainWindow.h"
 
+#include "DateTimeWindow.h"
 #include "Desktop.h"
+#include "ToolWindowHost.h"
 #include "IniFile.h"
 #include "Prompts.h"
 #include "PowerService.h"
@@ -17,6 +19,12 @@ void MainWindow::bindServices()
     for (int i = 0; i < kScrollTexts; ++i)
         bind(QStringLiteral("scroll%1").arg(i + 1), [this, i] { showScrollingLine(i); });
     bind(QStringLiteral("autostart"), [this] { toggleAutostart(); });
+    bind(QStringLiteral("dateTime"), [this] {
+        m_tools->open(DateTimeWindow::windowName(), [this] {
+            return new DateTimeWindow(m_env.now, m_env.display, *m_env.systemClock, *m_env.prompts,
+                                      [this](int topic) { showHelp(topic); });
+        });
+    });
     for (int d = 1; d <= 5; ++d) {
         bind(QStringLiteral("cd%1Open").arg(d), [this, d] { setTray(d, true); });
         bind(QStringLiteral("cd%1Close").arg(d), [this, d] { setTray(d, false); });

@@ -1,7 +1,13 @@
 // Notes, CD trays, autostart and the scrolling line from the clock's menu.
 #include "ClockFixture.h"
+#include "DateTimeWindow.h"
+#include "ToolWindowHost.h"
 
 #include <QAction>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeEdit>
 #include <gtest/gtest.h>
 
 using namespace vremix;
@@ -89,4 +95,46 @@ TEST_F(ServicesTest, ScrollingLineHandsItsTextOn)
     w->action(QStringLiteral("scroll3"))->trigger(); // never set: the default text all the same
     EXPECT_EQ(desktop.marquee, (QStringList{QStringLiteral("Ура, пятница!"), QStringLiteral("Нет текста")}));
     EXPECT_EQ(w->action(QStringLiteral("scroll1"))->text(), QStringLiteral("Ура, пятни..."));
+}
+
+TEST_F(ServicesTest, DateAndTimeWindowSetsTheSystemClock)
+{
+    auto w = start();
+    w->action(QStringLiteral("dateTime"))->trigger();
+    auto *win = qobject_cast<DateTimeWindow *>(w->tools().find(DateTimeWindow::windowName()));
+    ASSERT_TRUE(win);
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Установка системной даты и времени"));
+    EXPECT_EQ(win->panel()->text(), QStringLiteral("понедельник 14 Декабрь 2026 10:00:00"));
+    EXPECT_TRUE(win->refreshTimer().isActive());
+    now = now.addSecs(1);
+    QMetaObject::invokeMethod(&win->refreshTimer(), "timeout", Qt::DirectConnection);
+    EXPECT_EQ(win->panel()->text(), QStringLiteral("понедельник 14 Декабрь 2026 10:00:01"));
+
+    win->timePicker()->setTime(QTime(12, 34, 56));
+    auto button = [win](const QString &caption) {
+        for (QPushButton *b : win->findChildren<QPushButton *>()) {
+            if (b->text() == caption)
+                return b;
+        }
+        return static_cast<QPushButton *>(nullptr);
+    };
+    ASSERT_TRUE(button(QStringLiteral("Принять время ")));
+    button(QStringLiteral("Принять время "))->click();
+    win->datePicker()->setDate(QDate(2027, 1, 2));
+    button(QStringLiteral("Принять дату"))->click();
+    EXPECT_EQ(systemClock.set, (QList<QDateTime>{QDateTime(QDate(2026, 12, 14), QTime(12, 34, 56)),
+                                                 QDateTime(QDate(2027, 1, 2), QTime(10, 0, 1))}));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    systemClock.accept = false;
+    button(QStringLiteral("Принять время "))->click();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("ERROR"));
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Время не установлено"));
+
+    button(QStringLiteral("Help"))->click();
+    EXPECT_TRUE(w->tools().find(QStringLiteral("Help")));
+    button(QStringLiteral("Выход"))->click();
+    EXPECT_FALSE(win->refreshTimer().isActive());
+    EXPECT_EQ(w->tools().find(DateTimeWindow::windowName()), nullptr);
 }
