@@ -5,6 +5,7 @@
 #include "Desktop.h"
 #include "PowerService.h"
 #include "Prompts.h"
+#include "KeyboardLayout.h"
 #include "Shell.h"
 #include "SystemClock.h"
 #include "Sound.h"
@@ -64,6 +65,13 @@ public:
     bool setLocalTime(const QDateTime &) override { return false; }
 };
 
+class NoKeyboard : public KeyboardLayoutService
+{
+public:
+    bool available() override { return false; }
+    std::optional<QString> currentCode() override { return std::nullopt; }
+};
+
 class SilentPrompts : public Prompts
 {
 public:
@@ -107,6 +115,9 @@ void BM_Tick(benchmark::State &state)
     env.session = &desktop;
     NoSystemClock systemClock;
     env.systemClock = &systemClock;
+    NoKeyboard keyboard;
+    env.keyboard = &keyboard;
+    env.cursorPos = [] { return QPoint(); };
     QDateTime now(QDate(2026, 12, 15), QTime(7, 0, 0));
     env.now = [&now] { return now; };
     env.captionButtonWidth = [] { return std::optional<int>(30); };

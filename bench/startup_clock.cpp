@@ -6,6 +6,7 @@
 #include "DesktopShell.h"
 #include "LogindPower.h"
 #include "TimedatedClock.h"
+#include "XkbKeyboardLayout.h"
 #include "XdgDesktop.h"
 #include "QtPrompts.h"
 #include "QtSoundService.h"
@@ -24,8 +25,9 @@ int main(int argc, char **argv)
     vremix::CdromDrives discs;
     vremix::XdgDesktop desktop = vremix::XdgDesktop::forCurrentUser(profile.userName());
     vremix::TimedatedClock systemClock;
+    vremix::XkbKeyboardLayout keyboard;
     vremix::clock::MainWindow window(vremix::clock::ClockEnvironment::desktop(
-        profile, prompts, sound, shell, power, discs, desktop, systemClock));
+        profile, prompts, sound, shell, power, discs, desktop, systemClock, keyboard));
     power.watchShutdown();
     QuitAfterFirstPaint watcher;
     window.clockLabel()->installEventFilter(&watcher);

@@ -34,6 +34,8 @@ protected:
         env.discs = &discs;
         env.session = &desktop;
         env.systemClock = &systemClock;
+        env.keyboard = &keyboard;
+        env.cursorPos = [this] { return cursor; };
         env.now = [this] { return now; };
         env.captionButtonWidth = [this] { return captionWidth; };
         env.screenSize = [this] { return screen; };
@@ -51,6 +53,8 @@ protected:
     FakeDiscs discs;
     FakeDesktop desktop;
     FakeSystemClock systemClock;
+    FakeKeyboard keyboard;
+    QPoint cursor{100, 100};
     QDateTime now;
     std::optional<int> captionWidth = 30;
     QSize screen{1920, 1080};

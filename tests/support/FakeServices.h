@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Desktop.h"
+#include "KeyboardLayout.h"
 #include "PowerService.h"
 #include "Shell.h"
 #include "SystemClock.h"
@@ -124,6 +125,15 @@ public:
     }
     QList<QDateTime> set;
     bool accept = true;
+};
+
+class FakeKeyboard : public KeyboardLayoutService
+{
+public:
+    bool available() override { return hasLayouts; }
+    std::optional<QString> currentCode() override { return code; }
+    bool hasLayouts = true;
+    std::optional<QString> code = QStringLiteral("00000409");
 };
 
 } // namespace vremix::test

@@ -4,6 +4,7 @@
 #include "HelpWindow.h"
 #include "IniFile.h"
 #include "Journal.h"
+#include "LayoutIndicatorWindow.h"
 #include "JournalWindow.h"
 #include "NumberText.h"
 #include "Prompts.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -33,7 +35,8 @@ ClockEnvironment ClockEnvironment::desktop(const Profile &profile, Prompts &prom
                                            SoundService &sound, ShellService &shell,
                                            PowerService &power, DiscDrives &discs,
                                            DesktopServices &desktop,
-                                           SystemClockService &systemClock)
+                                           SystemClockService &systemClock,
+                                           KeyboardLayoutService &keyboard)
 {
     ClockEnvironment env;
     env.profile = profile;
@@ -44,6 +47,8 @@ ClockEnvironment ClockEnvironment::desktop(const Profile &profile, Prompts &prom
     env.discs = &discs;
     env.session = &desktop;
     env.systemClock = &systemClock;
+    env.keyboard = &keyboard;
+    env.cursorPos = [] { return QCursor::pos(); };
     env.now = [] { return QDateTime::currentDateTime(); };
     env.captionButtonWidth = []() -> std::optional<int> {
         // Caption buttons are square: as wide as the caption bar is high.

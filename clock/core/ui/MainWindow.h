@@ -4,6 +4,7 @@
 #include "DateTime.h"
 #include "MinuteBlock.h"
 #include "MenuModel.h"
+#include "LayoutIndicator.h"
 #include "Placement.h"
 #include "Power.h"
 #include "Alarms.h"
@@ -36,11 +37,13 @@ class PowerService;
 class ShellService;
 class SoundService;
 class SystemClockService;
+class KeyboardLayoutService;
 } // namespace vremix
 
 namespace vremix::clock {
 
 class ToolWindowHost;
+class LayoutIndicatorWindow;
 
 // What the clock window takes from its surroundings; tests replace each part.
 struct ClockEnvironment
@@ -53,6 +56,9 @@ struct ClockEnvironment
     DiscDrives *discs = nullptr;
     DesktopServices *session = nullptr;
     SystemClockService *systemClock = nullptr;
+    KeyboardLayoutService *keyboard = nullptr;
+    // Where the mouse is, for the layout indicator.
+    std::function<QPoint()> cursorPos;
     // The wall-clock time; the window never reads the system clock itself.
     std::function<QDateTime()> now;
     // Width of a window caption button, nullopt when the desktop cannot say.
@@ -65,7 +71,8 @@ struct ClockEnvironment
     // The real desktop: system clock, primary screen, the style's metrics.
     static ClockEnvironment desktop(const Profile &profile, Prompts &prompts, SoundService &sound,
                                     ShellService &shell, PowerService &power, DiscDrives &discs,
-                                    DesktopServices &desktop, SystemClockService &systemClock);
+                                    DesktopServices &desktop, SystemClockService &systemClock,
+                                    KeyboardLayoutService &keyboard);
 };
 
 // The clock strip: a borderless, always-on-top window with the formatted time,
@@ -89,6 +96,7 @@ public:
     bool isRinging() const { return m_ringing; }
     const QString &quickReminderText(int index) const { return m_quickTexts[index]; }
     int minuteBlockRuns() const { return m_minuteBlockRuns; }
+    LayoutIndicatorWindow *layoutIndicator() const { return m_layoutWindow.get(); }
 
     // Timer 1: the clock tick.
     void tick();
@@ -179,6 +187,8 @@ private:
     void showScrollingLine(int index);
     void toggleAutostart();
     void setTray(int drive, bool open);
+    void keyboardTick();
+    void setKeyboardIndicator(bool on);
 
     // Power actions.
     void continuePowerAction(PowerAction action);
@@ -216,6 +226,8 @@ private:
     std::array<QString, 3> m_quickTexts;
     bool m_unattended = false;
     QStringList m_cdDrives; // the first five optical drives, in the system's order
+    LayoutIndicator m_layout;
+    std::unique_ptr<LayoutIndicatorWindow> m_layoutWindow;
     std::optional<QPoint> m_dragOffset;
 };
 

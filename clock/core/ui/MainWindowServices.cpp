@@ -5,6 +5,8 @@
 #include "Desktop.h"
 #include "ToolWindowHost.h"
 #include "IniFile.h"
+#include "KeyboardLayout.h"
+#include "LayoutIndicatorWindow.h"
 #include "Prompts.h"
 #include "PowerService.h"
 
@@ -19,6 +21,9 @@ void MainWindow::bindServices()
     for (int i = 0; i < kScrollTexts; ++i)
         bind(QStringLiteral("scroll%1").arg(i + 1), [this, i] { showScrollingLine(i); });
     bind(QStringLiteral("autostart"), [this] { toggleAutostart(); });
+    bind(QStringLiteral("keyboardIndicator"), [this] {
+        setKeyboardIndicator(action(QStringLiteral("keyboardIndicator"))->isChecked());
+    });
     bind(QStringLiteral("dateTime"), [this] {
         m_tools->open(DateTimeWindow::windowName(), [this] {
             return new DateTimeWindow(m_env.now, m_env.display, *m_env.systemClock, *m_env.prompts,
@@ -38,6 +43,18 @@ void MainWindow::startServices()
             m_env.session->startNote(m_env.profile.programDir() + QStringLiteral("razezez"), n);
     }
     action(QStringLiteral("autostart"))->setChecked(m_env.session->autostartEnabled());
+
+    m_layoutWindow = std::make_unique<LayoutIndicatorWindow>();
+    connect(&timer(TimerId::KeyboardIndicator), &QTimer::timeout, this, &MainWindow::keyboardTick);
+    QAction *indicator = action(QStringLiteral("keyboardIndicator"));
+    if (!m_env.keyboard->available()) {
+        indicator->setEnabled(false);
+        indicator->setToolTip(QStringLiteral("Сеанс не сообщает раскладку клавиатуры (Wayland без "
+                                             "XWayland), показывать нечего."));
+        action(QStringLiteral("utilities"))->menu()->setToolTipsVisible(true);
+    } else if (m_settings.keyboardIndicator) {
+        timer(TimerId::KeyboardIndicator).start();
+    }
     m_cdDrives = m_env.discs->drives().mid(0, 5);
     for (int d = 1; d <= int(m_cdDrives.size()); ++d) {
         QAction *drive = action(QStringLiteral("cd%1").arg(d));
@@ -45,6 +62,25 @@ void MainWindow::startServices()
         drive->setVisible(true);
         drive->setEnabled(true);
     }
+}
+
+void MainWindow::setKeyboardIndicator(bool on)
+{
+    m_settings.keyboardIndicator = on;
+    if (on)
+        timer(TimerId::KeyboardIndicator).start();
+    else
+        timer(TimerId::KeyboardIndicator).stop();
+}
+
+void MainWindow::keyboardTick()
+{
+    const bool clockActive = isActiveWindow();
+    const std::optional<QString> code = m_layout.onTick(m_env.keyboard->currentCode(), clockActive);
+    if (!code)
+        return;
+    const IniFile names(m_env.profile.deliveredFile(u"keybord.ini"));
+    m_layoutWindow->showAt(layoutName(names, *code), m_env.cursorPos());
 }
 
 void MainWindow::toggleNote(int note)

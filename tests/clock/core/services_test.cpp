@@ -1,6 +1,7 @@
 // Notes, CD trays, autostart and the scrolling line from the clock's menu.
 #include "ClockFixture.h"
 #include "DateTimeWindow.h"
+#include "LayoutIndicatorWindow.h"
 #include "ToolWindowHost.h"
 
 #include <QAction>
@@ -137,4 +138,38 @@ TEST_F(ServicesTest, DateAndTimeWindowSetsTheSystemClock)
     button(QStringLiteral("Выход"))->click();
     EXPECT_FALSE(win->refreshTimer().isActive());
     EXPECT_EQ(w->tools().find(DateTimeWindow::windowName()), nullptr);
+}
+
+TEST_F(ServicesTest, LayoutIndicatorNamesTheLayoutNearTheMouse)
+{
+    test::writeAll(dir.filePath(QStringLiteral("keybord.ini")),
+                   toCp1251(QStringLiteral("[Раскладки]\r\n00000409=EN\r\n")));
+    auto w = start(QStringLiteral("[Настройки]\r\nИндикатор_клавиатуры=1\r\n"));
+    ASSERT_TRUE(w->timer(TimerId::KeyboardIndicator).isActive());
+    EXPECT_EQ(w->timer(TimerId::KeyboardIndicator).interval(), 1000);
+    QMetaObject::invokeMethod(&w->timer(TimerId::KeyboardIndicator), "timeout", Qt::DirectConnection);
+    LayoutIndicatorWindow *ind = w->layoutIndicator();
+    ASSERT_TRUE(ind);
+    EXPECT_TRUE(ind->isVisible());
+    EXPECT_EQ(ind->text(), QStringLiteral("EN"));
+    EXPECT_EQ(ind->pos(), QPoint(110, 110));
+    EXPECT_TRUE(ind->hideTimer().isActive());
+    EXPECT_EQ(ind->hideTimer().interval(), 2000);
+
+    keyboard.code = QStringLiteral("00000415"); // not in the names file
+    QMetaObject::invokeMethod(&w->timer(TimerId::KeyboardIndicator), "timeout", Qt::DirectConnection);
+    EXPECT_EQ(ind->text(), QStringLiteral("неизвестно"));
+
+    w->action(QStringLiteral("keyboardIndicator"))->trigger(); // off
+    EXPECT_FALSE(w->timer(TimerId::KeyboardIndicator).isActive());
+    EXPECT_FALSE(w->settings().keyboardIndicator);
+}
+
+TEST_F(ServicesTest, LayoutIndicatorNeedsLayoutInformation)
+{
+    keyboard.hasLayouts = false;
+    auto w = start(QStringLiteral("[Настройки]\r\nИндикатор_клавиатуры=1\r\n"));
+    EXPECT_FALSE(w->action(QStringLiteral("keyboardIndicator"))->isEnabled());
+    EXPECT_FALSE(w->action(QStringLiteral("keyboardIndicator"))->toolTip().isEmpty());
+    EXPECT_FALSE(w->timer(TimerId::KeyboardIndicator).isActive());
 }
