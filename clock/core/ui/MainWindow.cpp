@@ -3,6 +3,7 @@
 #include "ClockApp.h"
 #include "HelpWindow.h"
 #include "IniFile.h"
+#include "Appearance.h"
 #include "Journal.h"
 #include "LayoutIndicatorWindow.h"
 #include "JournalWindow.h"
@@ -15,7 +16,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QContextMenuEvent>
+#include <QFontDialog>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QFrame>
@@ -49,6 +52,16 @@ ClockEnvironment ClockEnvironment::desktop(const Profile &profile, Prompts &prom
     env.systemClock = &systemClock;
     env.keyboard = &keyboard;
     env.cursorPos = [] { return QCursor::pos(); };
+    env.chooseFont = [](const QFont &current) -> std::optional<QFont> {
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, current, nullptr, QStringLiteral("Шрифт"),
+                                             QFontDialog::ScalableFonts);
+        return ok ? std::optional<QFont>(f) : std::nullopt;
+    };
+    env.chooseColor = [](const QColor &current) -> std::optional<QColor> {
+        const QColor c = QColorDialog::getColor(current, nullptr, QStringLiteral("Цвет"));
+        return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
+    };
     env.now = [] { return QDateTime::currentDateTime(); };
     env.captionButtonWidth = []() -> std::optional<int> {
         // Caption buttons are square: as wide as the caption bar is high.
@@ -210,6 +223,7 @@ void MainWindow::buildMenu()
     bind(QStringLiteral("reboot"), [this] { runPowerAction(PowerAction::Reboot); });
     bind(QStringLiteral("logoff"), [this] { runPowerAction(PowerAction::Logoff); });
     bindServices();
+    bindAppearance();
     bind(QStringLiteral("checkDiscs"), [this] {
         m_settings.checkDiscs = action(QStringLiteral("checkDiscs"))->isChecked();
     });
@@ -274,12 +288,13 @@ void MainWindow::applySettings()
     updateRememberedCaptions();
     setAboutCaptions();
     startServices();
+    applyAppearance();
 
     if (s.journal)
         journal(QStringLiteral("Старт"));
     if (s.greet)
         playParting(Parting::Greeting);
-    m_heightMargin = s.fontSize <= 12 ? 6 : 5;
+    m_heightMargin = heightMarginFor(s.fontSize);
 }
 
 void MainWindow::applyPlacement()

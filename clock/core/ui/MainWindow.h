@@ -12,7 +12,9 @@
 #include "Speech.h"
 #include "TimerTable.h"
 
+#include <QColor>
 #include <QDateTime>
+#include <QFont>
 #include <QHash>
 #include <QMenu>
 #include <QPointer>
@@ -57,6 +59,9 @@ struct ClockEnvironment
     DesktopServices *session = nullptr;
     SystemClockService *systemClock = nullptr;
     KeyboardLayoutService *keyboard = nullptr;
+    // The font and colour dialogs; nullopt when the user cancels.
+    std::function<std::optional<QFont>(const QFont &)> chooseFont;
+    std::function<std::optional<QColor>(const QColor &)> chooseColor;
     // Where the mouse is, for the layout indicator.
     std::function<QPoint()> cursorPos;
     // The wall-clock time; the window never reads the system clock itself.
@@ -97,6 +102,8 @@ public:
     const QString &quickReminderText(int index) const { return m_quickTexts[index]; }
     int minuteBlockRuns() const { return m_minuteBlockRuns; }
     LayoutIndicatorWindow *layoutIndicator() const { return m_layoutWindow.get(); }
+    QColor clockTextColour() const;
+    QColor panelColour() const;
 
     // Timer 1: the clock tick.
     void tick();
@@ -190,6 +197,21 @@ private:
     void keyboardTick();
     void setKeyboardIndicator(bool on);
 
+    // Appearance: font, colours, themes, transparency.
+    void bindAppearance();
+    void applyAppearance();
+    void applyTheme();
+    void applyColours();
+    void chooseClockFont();
+    void chooseTextColour();
+    void toggleColourAsTheme();
+    void toggleThemes();
+    void chooseBackground();
+    void toggleTransparency();
+    void openTransparencySetup();
+    int storedTransparencyLevel() const;
+    void setBlend(std::optional<int> level);
+
     // Power actions.
     void continuePowerAction(PowerAction action);
     bool discsAllowEnding(const QString &questionEnding);
@@ -228,6 +250,8 @@ private:
     QStringList m_cdDrives; // the first five optical drives, in the system's order
     LayoutIndicator m_layout;
     std::unique_ptr<LayoutIndicatorWindow> m_layoutWindow;
+    QColor m_skinText;  // the skin's clock text colour (colour type 2)
+    QString m_skinSheet; // the active skin's style sheet
     std::optional<QPoint> m_dragOffset;
 };
 

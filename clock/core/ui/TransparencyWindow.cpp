@@ -1,0 +1,69 @@
+#include "TransparencyWindow.h"
+
+#include "Appearance.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace vremix::clock {
+
+TransparencyWindow::TransparencyWindow(int storedLevel, std::function<void(int)> preview,
+                                       std::function<void(int)> accept, std::function<void()> cancel,
+                                       QWidget *parent)
+    : ToolWindow(windowName(), parent), m_preview(std::move(preview)),
+      m_slider(new QSlider(Qt::Horizontal, this)), m_value(new QLabel(this))
+{
+    setWindowTitle(windowName());
+    setWindowFlag(Qt::Dialog, true);
+    auto *title = new QLabel(QStringLiteral("Уровень общей непрозрачности %"), this);
+    title->setBuddy(m_slider);
+    m_slider->setRange(1, 100);
+    m_slider->setTickInterval(5);
+    m_slider->setTickPosition(QSlider::TicksBelow);
+    m_slider->setAccessibleName(QStringLiteral("Уровень общей непрозрачности %"));
+    m_slider->setValue(sliderFromLevel(storedLevel));
+    QFont big = m_value->font();
+    big.setPointSizeF(big.pointSizeF() * 2.5);
+    big.setBold(true);
+    m_value->setFont(big);
+    m_value->setAlignment(Qt::AlignCenter);
+    m_value->setNum(m_slider->value());
+
+    auto *ok = new QPushButton(QStringLiteral("Пойдет"), this);
+    auto *no = new QPushButton(QStringLiteral("Отмена"), this);
+    ok->setDefault(true);
+    connect(m_slider, &QSlider::valueChanged, this, [this](int v) {
+        m_value->setNum(v);
+        m_preview(levelFromSlider(v));
+    });
+    connect(ok, &QPushButton::clicked, this, [this, accept] {
+        accept(levelFromSlider(m_slider->value()));
+        close();
+    });
+    connect(no, &QPushButton::clicked, this, [this, cancel] {
+        cancel();
+        close();
+    });
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(no);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(m_slider);
+    layout->addWidget(m_value);
+    layout->addLayout(buttons);
+    resize(360, sizeHint().height());
+}
+
+void TransparencyWindow::showEvent(QShowEvent *event)
+{
+    ToolWindow::showEvent(event);
+    m_preview(levelFromSlider(m_slider->value()));
+}
+
+} // namespace vremix::clock

@@ -1,0 +1,42 @@
+#include "Appearance.h"
+
+#include <gtest/gtest.h>
+
+using namespace vremix::clock;
+
+TEST(Appearance, ColourValues)
+{
+    EXPECT_EQ(rgbFromColorRef(255), (Rgb{255, 0, 0}));      // the default background: pure red
+    EXPECT_EQ(rgbFromColorRef(9999), (Rgb{0x0F, 0x27, 0})); // the default text colour
+    EXPECT_EQ(rgbFromColorRef(0xFF0000), (Rgb{0, 0, 255}));
+    for (int v : {0, 255, 9999, 0x123456, 0xFFFFFF})
+        EXPECT_EQ(colorRefFromRgb(rgbFromColorRef(v)), v);
+}
+
+TEST(Appearance, MarginsAndTransparency)
+{
+    EXPECT_EQ(heightMarginFor(12), 6);
+    EXPECT_EQ(heightMarginFor(13), 5);
+    EXPECT_EQ(heightMarginFor(8), 6);
+    EXPECT_EQ(sliderFromLevel(250), 100); // 125 is held to 100
+    EXPECT_EQ(levelFromSlider(100), 255);
+    EXPECT_EQ(sliderFromLevel(0), 1);
+    EXPECT_EQ(sliderFromLevel(60), 30);
+    EXPECT_EQ(levelFromSlider(30), 76);
+    EXPECT_EQ(levelFromSlider(1), 2);
+}
+
+TEST(Appearance, MenuRulesLeaveTheRest)
+{
+    const QString sheet = QStringLiteral("QWidget { color: red; }\n"
+                                         "/* menus } */ QMenu { background: black; }\n"
+                                         "QMenu::item:selected { color: white; }\n"
+                                         "QPushButton, QMenu { border: 1px; }\n"
+                                         "QLabel#clockText { color: blue; }\n");
+    const QString plain = withoutMenuRules(sheet);
+    EXPECT_TRUE(plain.contains(QStringLiteral("QWidget { color: red; }")));
+    EXPECT_TRUE(plain.contains(QStringLiteral("QPushButton, QMenu { border: 1px; }")));
+    EXPECT_TRUE(plain.contains(QStringLiteral("QLabel#clockText { color: blue; }")));
+    EXPECT_FALSE(plain.contains(QStringLiteral("background: black")));
+    EXPECT_FALSE(plain.contains(QStringLiteral("color: white")));
+}
