@@ -139,9 +139,9 @@ TEST_F(ClockWindowTest, MenuHasTheWholeTree)
     for (const char *id : {"saveSettings", "exit", "help", "hide", "remember1", "goto3", "autoOffset",
                            "stayOnTop", "drag", "utilitiesHelp", "appearanceHelp", "utilities",
                            "place", "appearance", "about", "shutdown", "cdrom",
-                           "checkDiscs", "quick1"})
+                           "checkDiscs", "quick1", "settings"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id : {"notes", "calculator", "sms", "settings", "chooseFont", "calculators",
+    for (const char *id : {"notes", "calculator", "sms", "chooseFont", "calculators",
                            "informer", "scrollLine"})
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
 }
