@@ -9,6 +9,7 @@
 #include "JournalWindow.h"
 #include "NumberText.h"
 #include "Prompts.h"
+#include "SettingsDialog.h"
 #include "ToolWindowHost.h"
 #include "X11Desktop.h"
 #include "Xxe.h"
@@ -231,6 +232,9 @@ void MainWindow::buildMenu()
         m_tools->open(JournalWindow::windowName(), [this] {
             return new JournalWindow(m_env.profile.sharedFile(Journal::fileName()));
         });
+    });
+    bind(QStringLiteral("settings"), [this] {
+        m_tools->open(SettingsDialog::windowName(), [this] { return new SettingsDialog(*this); });
     });
     bind(QStringLiteral("utilitiesHelp"), [this] { showHelp(501); });
     bind(QStringLiteral("appearanceHelp"), [this] { showHelp(502); });

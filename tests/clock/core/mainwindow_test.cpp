@@ -139,10 +139,10 @@ TEST_F(ClockWindowTest, MenuHasTheWholeTree)
     for (const char *id : {"saveSettings", "exit", "help", "hide", "remember1", "goto3", "autoOffset",
                            "stayOnTop", "drag", "utilitiesHelp", "appearanceHelp", "utilities",
                            "place", "appearance", "about", "shutdown", "cdrom",
-                           "checkDiscs", "quick1", "scrollLine", "stickyNotes", "autostart", "chooseFont", "transparencyOn"})
+                           "checkDiscs", "quick1", "scrollLine", "stickyNotes", "autostart",
+                           "chooseFont", "transparencyOn", "settings"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id : {"notes", "calculator", "sms", "settings", "calculators",
-                           "informer"})
+    for (const char *id : {"notes", "calculator", "sms", "calculators", "informer"})
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
 }
 

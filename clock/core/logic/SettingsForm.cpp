@@ -1,0 +1,150 @@
+#include "SettingsForm.h"
+
+#include "Cp1251.h"
+#include "IniFile.h"
+#include "NumberText.h"
+#include "Power.h"
+
+#include <QSaveFile>
+#include <QStringList>
+
+#include <limits>
+
+namespace vremix::clock {
+namespace {
+
+constexpr int kMaxSecondsAsMs = std::numeric_limits<int>::max() / 1000;
+
+FieldValue refused(QString text)
+{
+    FieldValue v;
+    v.refusal = std::move(text);
+    return v;
+}
+
+FieldValue notANumber(const QString &text)
+{
+    FieldValue v = refused(invalidIntegerMessage(text));
+    v.notANumber = true;
+    return v;
+}
+
+FieldValue accepted(int value)
+{
+    FieldValue v;
+    v.value = value;
+    return v;
+}
+
+} // namespace
+
+FieldValue readWholeField(const QString &text)
+{
+    const std::optional<int> v = tryStrToInt(text);
+    return v ? accepted(*v) : notANumber(text);
+}
+
+FieldValue readPeriodField(PeriodField field, const QString &text)
+{
+    const std::optional<int> v = tryStrToInt(text);
+    if (!v)
+        return notANumber(text);
+    switch (field) {
+    case PeriodField::TickMs:
+        if (*v <= 0)
+            return refused(QStringLiteral("Частота обновления должна быть больше нуля."));
+        return accepted(*v);
+    case PeriodField::InfoDelayMs:
+        if (*v <= 0)
+            return refused(
+                QStringLiteral("Задержка информационного окна должна быть больше нуля."));
+        return accepted(*v);
+    case PeriodField::ReminderSeconds:
+        if (*v <= 0 || *v > kMaxSecondsAsMs)
+            return refused(QStringLiteral("Период напоминалки должен быть от 1 до %1 секунд.")
+                               .arg(kMaxSecondsAsMs));
+        return accepted(*v * 1000);
+    case PeriodField::PingSeconds:
+        if (*v <= 0 || *v > kMaxSecondsAsMs)
+            return refused(QStringLiteral("Период проверки должен быть от 1 до %1 секунд.")
+                               .arg(kMaxSecondsAsMs));
+        return accepted(*v * 1000);
+    }
+    return notANumber(text);
+}
+
+FieldValue readCountdownField(const QString &text)
+{
+    const std::optional<int> v = tryStrToInt(text);
+    if (!v)
+        return notANumber(text);
+    if (*v < 1 || *v > kMaxCountdownSeconds)
+        return refused(countdownRangeMessage());
+    return accepted(*v);
+}
+
+TDateTime timeOfDay(QTime time)
+{
+    return toTDateTime(QDate(1899, 12, 30), time);
+}
+
+TDateTime dateOnly(QDate date)
+{
+    return toTDateTime(date);
+}
+
+QString pingListText(const QByteArray &fileBytes)
+{
+    QString text = fromCp1251(fileBytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+QByteArray pingListFileBytes(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    QStringList lines = text.split(u'\n');
+    // "a\nb\n" holds two lines, not three.
+    if (text.endsWith(u'\n'))
+        lines.removeLast();
+    QString out;
+    for (const QString &line : std::as_const(lines))
+        out += line + QStringLiteral("\r\n");
+    return toCp1251(out);
+}
+
+bool writePingList(const QString &path, const QString &text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = pingListFileBytes(text);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+std::array<QString, kScrollTexts> readScrollTexts(const QString &settingsPath)
+{
+    const IniFile ini(settingsPath);
+    const ClockSettings defaults;
+    std::array<QString, kScrollTexts> texts;
+    for (int i = 0; i < kScrollTexts; ++i)
+        texts[i] =
+            ini.readString(keys::scrollLine, QString::number(i + 1), defaults.scrollTexts[i]);
+    return texts;
+}
+
+bool writeScrollTexts(const QString &settingsPath, const std::array<QString, kScrollTexts> &texts)
+{
+    IniFile ini(settingsPath);
+    for (int i = 0; i < kScrollTexts; ++i)
+        ini.writeString(keys::scrollLine, QString::number(i + 1), texts[i]);
+    return ini.save();
+}
+
+} // namespace vremix::clock

@@ -1,0 +1,865 @@
+#include "SettingsDialog.h"
+
+#include "Alarms.h"
+#include "ClockApp.h"
+#include "MainWindow.h"
+#include "Prompts.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace vremix::clock {
+namespace {
+
+const QString kPingListFile = QStringLiteral(" pinglist.txt");
+
+// Every control carries an accessible name; object names are for tests.
+template <class W> W *named(W *widget, QAnyStringView objectName, const QString &accessibleName)
+{
+    widget->setObjectName(objectName);
+    widget->setAccessibleName(accessibleName);
+    return widget;
+}
+
+QLineEdit *lineEdit(QWidget *parent, QAnyStringView objectName, const QString &accessibleName)
+{
+    return named(new QLineEdit(parent), objectName, accessibleName);
+}
+
+QCheckBox *checkBox(QWidget *parent, QAnyStringView objectName, const QString &caption)
+{
+    return named(new QCheckBox(caption, parent), objectName, caption);
+}
+
+// A check box that stands beside another control and has no caption of its own.
+QCheckBox *switchBeside(QWidget *parent, QAnyStringView objectName, const QString &accessibleName)
+{
+    return named(new QCheckBox(parent), objectName, accessibleName);
+}
+
+QTimeEdit *timeEdit(QWidget *parent, QAnyStringView objectName, const QString &accessibleName)
+{
+    auto *edit = named(new QTimeEdit(parent), objectName, accessibleName);
+    edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    return edit;
+}
+
+// The regional long date form for what the user reads; without a locale of
+// its own the program speaks Russian.
+QLocale readerLocale()
+{
+    const QLocale system = QLocale::system();
+    return system.language() == QLocale::C ? QLocale(QLocale::Russian, QLocale::Russia) : system;
+}
+
+QDateEdit *dateEdit(QWidget *parent, QAnyStringView objectName, const QString &accessibleName)
+{
+    auto *edit = named(new QDateEdit(parent), objectName, accessibleName);
+    const QLocale locale = readerLocale();
+    edit->setLocale(locale);
+    edit->setDisplayFormat(locale.dateFormat(QLocale::LongFormat));
+    edit->setCalendarPopup(true);
+    return edit;
+}
+
+QLabel *buddyLabel(const QString &caption, QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+// "Действие": shut down, restart, forced shutdown as codes 1, 2, 3; the first
+// is checked until the settings say otherwise.
+QButtonGroup *actionButtons(QGroupBox *box, const char *prefix)
+{
+    auto *group = new QButtonGroup(box);
+    auto *layout = new QVBoxLayout(box);
+    const QString captions[] = {QStringLiteral("Выключить"), QStringLiteral("Перезагрузить"),
+                                QStringLiteral("Принудительно выключить")};
+    for (int code = 1; code <= 3; ++code) {
+        auto *button = named(new QRadioButton(captions[code - 1], box),
+                             QLatin1String(prefix) + QString::number(code), captions[code - 1]);
+        group->addButton(button, code);
+        layout->addWidget(button);
+    }
+    group->button(1)->setChecked(true);
+    return group;
+}
+
+void setTimeOrMidnight(QTimeEdit *edit, TDateTime value)
+{
+    const QTime t = tDateTimeTime(value);
+    edit->setTime(t.isValid() ? t : QTime(0, 0));
+}
+
+void setDateIfValid(QDateEdit *edit, TDateTime value)
+{
+    const QDate d = tDateTimeDate(value);
+    if (d.isValid())
+        edit->setDate(d);
+}
+
+} // namespace
+
+SettingsDialog::SettingsDialog(MainWindow &main, QWidget *parent)
+    : ToolWindow(windowName(), parent), m_main(main)
+{
+    setWindowTitle(windowName());
+    // A dialog border with the close box only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(buildToolbar());
+    m_tabs = named(new QTabWidget(this), "tabs", QStringLiteral("Вкладки"));
+    layout->addWidget(m_tabs);
+    m_tabs->addTab(buildGeneralTab(), QStringLiteral("Общие"));
+    m_tabs->addTab(buildPowerTab(), QStringLiteral("Автовыключение"));
+    m_tabs->addTab(buildPingTab(), QStringLiteral("Пингование"));
+    m_tabs->addTab(buildScrollTab(), QStringLiteral("Бегущая строка"));
+    m_tabs->addTab(buildAlarmTab(), QStringLiteral("Будильники"));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    fill();
+
+    adjustSize();
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+// --- building ---------------------------------------------------------------
+
+QWidget *SettingsDialog::buildToolbar()
+{
+    auto *bar = named(new QToolBar(this), "toolbar", QStringLiteral("Кнопки"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    auto button = [bar](const QString &caption, QAnyStringView objectName) {
+        auto *b = named(new QPushButton(caption, bar), objectName, caption);
+        // Enter on a focused button presses it, as in any dialog.
+        b->setAutoDefault(true);
+        bar->addWidget(b);
+        return b;
+    };
+    m_ok = button(QStringLiteral("ОК!"), "ok");
+    QFont bold = m_ok->font();
+    bold.setBold(true);
+    m_ok->setFont(bold);
+    m_ok->setDefault(true);
+    QPushButton *applyButton = button(QStringLiteral("Применить"), "apply");
+    applyButton->setStyleSheet(QStringLiteral("color: green;"));
+    QPushButton *exitButton = button(QStringLiteral("Выход"), "exit");
+    exitButton->setFont(bold);
+    QPushButton *help = button(QStringLiteral("Help"), "help");
+
+    connect(m_ok, &QPushButton::clicked, this, &SettingsDialog::okClicked);
+    connect(applyButton, &QPushButton::clicked, this, [this] { apply(); });
+    connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(help, &QPushButton::clicked, this, [this] { m_main.showHelp(kHelpTopic); });
+    return bar;
+}
+
+QWidget *SettingsDialog::buildGeneralTab()
+{
+    auto *page = new QWidget(m_tabs);
+    auto *columns = new QHBoxLayout(page);
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+
+    auto *place = named(new QGroupBox(QStringLiteral("Положение"), page), "placeGroup",
+                        QStringLiteral("Положение"));
+    left->addWidget(place);
+    auto *placeForm = new QFormLayout(place);
+    m_left = lineEdit(place, "left", QStringLiteral("Слева"));
+    placeForm->addRow(buddyLabel(QStringLiteral("Слева"), m_left, place), m_left);
+    m_top = lineEdit(place, "top", QStringLiteral("Сверху"));
+    placeForm->addRow(buddyLabel(QStringLiteral("Сверху"), m_top, place), m_top);
+
+    const QString formatCaption = QStringLiteral("Строка формата часов и подсказки");
+    auto *formats = named(new QGroupBox(formatCaption, page), "formatGroup", formatCaption);
+    left->addWidget(formats);
+    auto *formatLayout = new QVBoxLayout(formats);
+    m_format = lineEdit(formats, "format", QStringLiteral("Строка формата часов"));
+    formatLayout->addWidget(m_format);
+    m_tooltipFormat =
+        lineEdit(formats, "tooltipFormat", QStringLiteral("Строка формата подсказки"));
+    formatLayout->addWidget(m_tooltipFormat);
+    m_tooltip = checkBox(formats, "tooltip", QStringLiteral("Выключатель подсказки"));
+    formatLayout->addWidget(m_tooltip);
+
+    auto *tickForm = new QFormLayout;
+    left->addLayout(tickForm);
+    m_tickPeriod = lineEdit(page, "tickPeriod", QStringLiteral("Частота обновления"));
+    tickForm->addRow(buddyLabel(QStringLiteral("Частота обновления"), m_tickPeriod, page),
+                     m_tickPeriod);
+
+    auto *say = named(new QGroupBox(QStringLiteral("Сказать время"), page), "sayTimeGroup",
+                      QStringLiteral("Сказать время"));
+    left->addWidget(say);
+    auto *sayLayout = new QVBoxLayout(say);
+    m_sayTimesOn = checkBox(say, "sayTimesOn", QStringLiteral("Общий выключатель"));
+    sayLayout->addWidget(m_sayTimesOn);
+    auto *grid = new QGridLayout;
+    grid->setObjectName(QStringLiteral("sayTimeGrid"));
+    sayLayout->addLayout(grid);
+    for (int row = 0; row < int(kSayTimePickerGrid.size()); ++row) {
+        for (int column = 0; column < int(kSayTimePickerGrid[row].size()); ++column) {
+            const int picker = kSayTimePickerGrid[row][column];
+            if (picker == 0)
+                continue;
+            auto *edit = timeEdit(say, QStringLiteral("sayTime%1").arg(picker),
+                                  QStringLiteral("Сказать время %1").arg(picker));
+            m_sayTimes[picker - 1] = edit;
+            grid->addWidget(edit, row, column);
+        }
+    }
+
+    const QString reminderCaption = QStringLiteral("Напоминалка (таймер) ");
+    auto *reminder = named(new QGroupBox(reminderCaption, page), "reminderGroup", reminderCaption);
+    right->addWidget(reminder);
+    auto *reminderLayout = new QVBoxLayout(reminder);
+    auto *every = new QHBoxLayout;
+    reminderLayout->addLayout(every);
+    m_reminderOn = switchBeside(reminder, "reminderOn", QStringLiteral("Напоминалка включена"));
+    every->addWidget(m_reminderOn);
+    m_reminderSeconds = lineEdit(reminder, "reminderSeconds", QStringLiteral("Каждые ... секунд"));
+    every->addWidget(buddyLabel(QStringLiteral("Каждые"), m_reminderSeconds, reminder));
+    every->addWidget(m_reminderSeconds);
+    every->addWidget(new QLabel(QStringLiteral("секунд выводить сообщение:"), reminder));
+    m_reminderText = lineEdit(reminder, "reminderText", QStringLiteral("Сообщение напоминалки"));
+    reminderLayout->addWidget(m_reminderText);
+    m_fullScreen = checkBox(reminder, "fullScreen", QStringLiteral("Полный экран"));
+    reminderLayout->addWidget(m_fullScreen);
+
+    m_journal = checkBox(page, "journal", QStringLiteral("Вести журнал"));
+    right->addWidget(m_journal);
+    m_hourlySpeech = checkBox(page, "hourlySpeech", QStringLiteral("Говорить время"));
+    right->addWidget(m_hourlySpeech);
+    m_halfHourChime = checkBox(page, "halfHourChime", QStringLiteral("Сигнал в половину"));
+    right->addWidget(m_halfHourChime);
+    m_signalBefore = checkBox(page, "signalBefore", QStringLiteral("Звук перед временем"));
+    right->addWidget(m_signalBefore);
+    m_farewell = checkBox(page, "farewell", QStringLiteral("Прощание"));
+    right->addWidget(m_farewell);
+    m_greet = checkBox(page, "greet", QStringLiteral("Приветствие"));
+    right->addWidget(m_greet);
+
+    auto *infoForm = new QFormLayout;
+    right->addLayout(infoForm);
+    m_infoDelay = lineEdit(page, "infoDelay", QStringLiteral("Задержка информационного окна"));
+    infoForm->addRow(buddyLabel(QStringLiteral("Задержка информационного окна"), m_infoDelay, page),
+                     m_infoDelay);
+    left->addStretch();
+    right->addStretch();
+    return page;
+}
+
+QWidget *SettingsDialog::buildPowerTab()
+{
+    auto *page = new QWidget(m_tabs);
+    auto *pageLayout = new QVBoxLayout(page);
+    const QString outerCaption = QStringLiteral("Авто выключение, перезагрузка");
+    auto *outer = named(new QGroupBox(outerCaption, page), "powerGroup", outerCaption);
+    pageLayout->addWidget(outer);
+    auto *outerLayout = new QHBoxLayout(outer);
+
+    // The schedule.
+    auto *timed = named(new QGroupBox(QStringLiteral("В заданное время"), outer), "scheduleGroup",
+                        QStringLiteral("В заданное время"));
+    outerLayout->addWidget(timed);
+    auto *timedLayout = new QVBoxLayout(timed);
+    m_scheduleOn = checkBox(timed, "scheduleOn", QStringLiteral("Выключатель"));
+    timedLayout->addWidget(m_scheduleOn);
+    m_scheduleTime = timeEdit(timed, "scheduleTime", QStringLiteral("Время выключения"));
+    timedLayout->addWidget(m_scheduleTime);
+    auto *dateRow = new QHBoxLayout;
+    timedLayout->addLayout(dateRow);
+    m_scheduleDate = dateEdit(timed, "scheduleDate", QStringLiteral("Дата выключения"));
+    dateRow->addWidget(m_scheduleDate);
+    m_scheduleDateOn = switchBeside(timed, "scheduleDateOn", QStringLiteral("Учитывать дату"));
+    dateRow->addWidget(m_scheduleDateOn);
+    auto *weekdays = named(new QGroupBox(QStringLiteral("Дни недели"), timed),
+                           "scheduleWeekdaysGroup", QStringLiteral("Дни недели"));
+    timedLayout->addWidget(weekdays);
+    auto *weekdaysRow = new QHBoxLayout(weekdays);
+    m_scheduleWeekdays = lineEdit(weekdays, "scheduleWeekdays", QStringLiteral("Дни недели"));
+    weekdaysRow->addWidget(m_scheduleWeekdays);
+    m_scheduleWeekdaysOn =
+        switchBeside(weekdays, "scheduleWeekdaysOn", QStringLiteral("Учитывать дни недели"));
+    weekdaysRow->addWidget(m_scheduleWeekdaysOn);
+    auto *scheduleActions = named(new QGroupBox(QStringLiteral("Действие"), timed),
+                                  "scheduleActionGroup", QStringLiteral("Действие"));
+    timedLayout->addWidget(scheduleActions);
+    m_scheduleAction = actionButtons(scheduleActions, "scheduleAction");
+    timedLayout->addStretch();
+
+    // The countdown.
+    const QString laterCaption = QStringLiteral("Через определенное время");
+    auto *later = named(new QGroupBox(laterCaption, outer), "countdownGroup", laterCaption);
+    outerLayout->addWidget(later);
+    auto *laterLayout = new QVBoxLayout(later);
+    auto *stateRow = new QHBoxLayout;
+    laterLayout->addLayout(stateRow);
+    // Its text is what a screen reader reads; the caption stands beside it.
+    m_countdownState = new QLabel(later);
+    m_countdownState->setObjectName(QStringLiteral("countdownState"));
+    QFont stateFont = m_countdownState->font();
+    stateFont.setBold(true);
+    stateFont.setPixelSize(16);
+    m_countdownState->setFont(stateFont);
+    stateRow->addWidget(new QLabel(QStringLiteral("Состояние"), later));
+    stateRow->addWidget(m_countdownState, 1);
+    auto *secondsForm = new QFormLayout;
+    laterLayout->addLayout(secondsForm);
+    m_countdownSeconds = lineEdit(later, "countdownSeconds", QStringLiteral("Через ... секунд"));
+    secondsForm->addRow(buddyLabel(QStringLiteral("Через ... секунд"), m_countdownSeconds, later),
+                        m_countdownSeconds);
+    auto *countdownActions = named(new QGroupBox(QStringLiteral("Действие"), later),
+                                   "countdownActionGroup", QStringLiteral("Действие"));
+    laterLayout->addWidget(countdownActions);
+    m_countdownAction = actionButtons(countdownActions, "countdownAction");
+    auto *buttons = new QHBoxLayout;
+    laterLayout->addLayout(buttons);
+    auto *start = named(new QPushButton(QStringLiteral("Старт"), later), "countdownStart",
+                        QStringLiteral("Старт"));
+    auto *stop = named(new QPushButton(QStringLiteral("Стоп"), later), "countdownStop",
+                       QStringLiteral("Стоп"));
+    start->setAutoDefault(true);
+    stop->setAutoDefault(true);
+    buttons->addWidget(start);
+    buttons->addWidget(stop);
+    laterLayout->addStretch();
+    connect(start, &QPushButton::clicked, this, &SettingsDialog::startCountdown);
+    connect(stop, &QPushButton::clicked, this, &SettingsDialog::stopCountdown);
+    return page;
+}
+
+QWidget *SettingsDialog::buildPingTab()
+{
+    auto *page = new QWidget(m_tabs);
+    auto *pageLayout = new QVBoxLayout(page);
+    auto *general =
+        named(new QGroupBox(QStringLiteral("Общие"), page), "pingGroup", QStringLiteral("Общие"));
+    pageLayout->addWidget(general);
+    auto *form = new QFormLayout(general);
+    m_pingOn = checkBox(general, "pingOn", QStringLiteral("Выключатель"));
+    form->addRow(m_pingOn);
+    m_pingSeconds = lineEdit(general, "pingSeconds", QStringLiteral("Период проверки ... секунд"));
+    form->addRow(buddyLabel(QStringLiteral("Период проверки ... секунд"), m_pingSeconds, general),
+                 m_pingSeconds);
+    m_pingAnnounce = checkBox(general, "pingAnnounce", QStringLiteral("Оповещение"));
+    form->addRow(m_pingAnnounce);
+    m_pingAnnounceMail =
+        checkBox(general, "pingAnnounceMail", QStringLiteral("Также через E-Mail"));
+    form->addRow(m_pingAnnounceMail);
+    m_pingMail = lineEdit(general, "pingMail", QStringLiteral("Адрес E-Mail"));
+    form->addRow(buddyLabel(QStringLiteral("Адрес E-Mail"), m_pingMail, general), m_pingMail);
+
+    auto *hosts = named(new QGroupBox(QStringLiteral("Пингуемые адреса"), page), "pingListGroup",
+                        QStringLiteral("Пингуемые адреса"));
+    pageLayout->addWidget(hosts, 1);
+    auto *hostsLayout = new QVBoxLayout(hosts);
+    m_pingList = named(new QPlainTextEdit(hosts), "pingList", QStringLiteral("Пингуемые адреса"));
+    m_pingList->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_pingList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_pingList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to the next control; the list has no use for tab characters.
+    m_pingList->setTabChangesFocus(true);
+    QPalette pal = m_pingList->palette();
+    pal.setColor(QPalette::Base, Qt::black);
+    pal.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
+    m_pingList->setPalette(pal);
+    hostsLayout->addWidget(m_pingList);
+    return page;
+}
+
+QWidget *SettingsDialog::buildScrollTab()
+{
+    auto *page = new QWidget(m_tabs);
+    auto *form = new QFormLayout(page);
+    for (int i = 0; i < kScrollTexts; ++i) {
+        const QString caption = QStringLiteral("Строка %1").arg(i + 1);
+        m_scrollTexts[i] = lineEdit(page, QStringLiteral("scroll%1").arg(i + 1), caption);
+        form->addRow(buddyLabel(caption, m_scrollTexts[i], page), m_scrollTexts[i]);
+    }
+    return page;
+}
+
+QWidget *SettingsDialog::buildAlarmTab()
+{
+    auto *page = new QWidget(m_tabs);
+    auto *pageLayout = new QVBoxLayout(page);
+    m_alarmsOn = checkBox(page, "alarmsOn", QStringLiteral("Общий выключатель"));
+    pageLayout->addWidget(m_alarmsOn);
+    auto *columns = new QHBoxLayout;
+    pageLayout->addLayout(columns);
+
+    auto *listColumn = new QVBoxLayout;
+    columns->addLayout(listColumn);
+    m_alarmList = named(new QListWidget(page), "alarmList", QStringLiteral("Будильники"));
+    m_alarmList->setSelectionMode(QAbstractItemView::SingleSelection);
+    listColumn->addWidget(buddyLabel(QStringLiteral("Будильники"), m_alarmList, page));
+    listColumn->addWidget(m_alarmList);
+
+    auto *editor = new QVBoxLayout;
+    columns->addLayout(editor, 1);
+    auto *current = named(new QGroupBox(QStringLiteral("Текущий будильник"), page), "alarmGroup",
+                          QStringLiteral("Текущий будильник"));
+    editor->addWidget(current);
+    auto *currentLayout = new QVBoxLayout(current);
+    m_alarmEnabled = checkBox(current, "alarmEnabled", QStringLiteral("Выключатель"));
+    currentLayout->addWidget(m_alarmEnabled);
+    auto *timeForm = new QFormLayout;
+    currentLayout->addLayout(timeForm);
+    m_alarmTime = timeEdit(current, "alarmTime", QStringLiteral("Время"));
+    timeForm->addRow(buddyLabel(QStringLiteral("Время"), m_alarmTime, current), m_alarmTime);
+
+    auto *date = named(new QGroupBox(QStringLiteral("Дата"), current), "alarmDateGroup",
+                       QStringLiteral("Дата"));
+    currentLayout->addWidget(date);
+    auto *dateLayout = new QHBoxLayout(date);
+    m_alarmDate = dateEdit(date, "alarmDate", QStringLiteral("Дата"));
+    dateLayout->addWidget(m_alarmDate);
+    m_alarmDay = checkBox(date, "alarmDay", QStringLiteral("день"));
+    dateLayout->addWidget(m_alarmDay);
+    m_alarmMonth = checkBox(date, "alarmMonth", QStringLiteral("месяц"));
+    dateLayout->addWidget(m_alarmMonth);
+    m_alarmYear = checkBox(date, "alarmYear", QStringLiteral("год"));
+    dateLayout->addWidget(m_alarmYear);
+
+    auto *weekdays = named(new QGroupBox(QStringLiteral("Дни недели"), current),
+                           "alarmWeekdaysGroup", QStringLiteral("Дни недели"));
+    currentLayout->addWidget(weekdays);
+    auto *weekdaysRow = new QHBoxLayout(weekdays);
+    m_alarmWeekdays = lineEdit(weekdays, "alarmWeekdays", QStringLiteral("Дни недели"));
+    m_alarmWeekdays->setText(QStringLiteral("0"));
+    weekdaysRow->addWidget(m_alarmWeekdays);
+    m_alarmWeekdaysOn =
+        switchBeside(weekdays, "alarmWeekdaysOn", QStringLiteral("Учитывать дни недели"));
+    weekdaysRow->addWidget(m_alarmWeekdaysOn);
+
+    auto *messageForm = new QFormLayout;
+    currentLayout->addLayout(messageForm);
+    m_alarmMessage = lineEdit(current, "alarmMessage", QStringLiteral("Сообщение"));
+    m_alarmMessage->setText(QStringLiteral("None"));
+    messageForm->addRow(buddyLabel(QStringLiteral("Сообщение"), m_alarmMessage, current),
+                        m_alarmMessage);
+
+    auto *run = named(new QGroupBox(QStringLiteral("Запуск программы"), current), "alarmRunGroup",
+                      QStringLiteral("Запуск программы"));
+    currentLayout->addWidget(run);
+    auto *runLayout = new QHBoxLayout(run);
+    m_alarmRun = checkBox(run, "alarmRun", QStringLiteral("Выключатель"));
+    runLayout->addWidget(m_alarmRun);
+    m_alarmCommand = lineEdit(run, "alarmCommand", QStringLiteral("Командная строка"));
+    runLayout->addWidget(m_alarmCommand, 1);
+    auto *choose = named(new QPushButton(QStringLiteral("Выбор"), run), "alarmChoose",
+                         QStringLiteral("Выбор"));
+    choose->setAutoDefault(true);
+    runLayout->addWidget(choose);
+
+    auto *buttons = new QHBoxLayout;
+    editor->addLayout(buttons);
+    auto button = [&](const QString &caption, QAnyStringView objectName) {
+        auto *b = named(new QPushButton(caption, page), objectName, caption);
+        b->setAutoDefault(true);
+        buttons->addWidget(b);
+        return b;
+    };
+    QPushButton *store = button(QStringLiteral("Записать"), "alarmStore");
+    QPushButton *storeNew = button(QStringLiteral("Записать как новый"), "alarmStoreNew");
+    QPushButton *add = button(QStringLiteral("Добавить"), "alarmAdd");
+    QPushButton *remove = button(QStringLiteral("Удалить"), "alarmRemove");
+    editor->addStretch();
+
+    connect(m_alarmList, &QListWidget::currentRowChanged, this, &SettingsDialog::alarmChosen);
+    connect(m_alarmList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { alarmChosen(m_alarmList->row(item)); });
+    connect(store, &QPushButton::clicked, this, &SettingsDialog::storeCurrentAlarm);
+    connect(storeNew, &QPushButton::clicked, this, &SettingsDialog::storeAlarmAsNew);
+    connect(add, &QPushButton::clicked, this, &SettingsDialog::addEmptyAlarm);
+    connect(remove, &QPushButton::clicked, this, &SettingsDialog::removeSelectedAlarm);
+    connect(choose, &QPushButton::clicked, this, &SettingsDialog::chooseProgram);
+    return page;
+}
+
+// --- showing ----------------------------------------------------------------
+
+void SettingsDialog::fill()
+{
+    const ClockSettings &s = m_main.settings();
+
+    // The clock may have been dragged or placed automatically since the
+    // settings were read; the window knows where it stands now.
+    const QPoint place = m_main.isHiddenAway() ? QPoint(s.left, s.top) : m_main.pos();
+    m_left->setText(QString::number(place.x()));
+    m_top->setText(QString::number(place.y()));
+    m_format->setText(s.format);
+    m_tooltipFormat->setText(s.tooltipFormat);
+    m_tooltip->setChecked(s.tooltip);
+    m_tickPeriod->setText(QString::number(s.tickPeriodMs));
+    m_sayTimesOn->setChecked(s.sayTimesOn);
+    for (int slot = 0; slot < kSayTimeSlots; ++slot)
+        setTimeOrMidnight(m_sayTimes[slot], s.sayTimes[slot]);
+    m_reminderOn->setChecked(s.reminderOn);
+    m_reminderSeconds->setText(QString::number(s.reminderPeriodMs / 1000));
+    m_reminderText->setText(s.reminderText);
+    m_fullScreen->setChecked(s.lockScreen);
+    m_journal->setChecked(s.journal);
+    m_hourlySpeech->setChecked(s.hourlySpeech);
+    m_halfHourChime->setChecked(s.halfHourChime);
+    m_signalBefore->setChecked(s.signalBefore);
+    m_farewell->setChecked(s.farewell);
+    m_greet->setChecked(s.greet);
+    m_infoDelay->setText(QString::number(s.infoDelayMs));
+
+    const PowerSettings &p = s.power;
+    m_scheduleOn->setChecked(p.enabled);
+    setTimeOrMidnight(m_scheduleTime, p.time);
+    setDateIfValid(m_scheduleDate, p.date);
+    m_scheduleDateOn->setChecked(p.matchDate);
+    m_scheduleWeekdays->setText(p.weekdays);
+    m_scheduleWeekdaysOn->setChecked(p.matchWeekdays);
+    // Codes other than 1, 2, 3 leave the buttons as they are.
+    if (QAbstractButton *b = m_scheduleAction->button(p.scheduledAction))
+        b->setChecked(true);
+    if (QAbstractButton *b = m_countdownAction->button(p.countdownAction))
+        b->setChecked(true);
+    m_countdownSeconds->setText(QString::number(p.period));
+    showCountdownState();
+
+    m_pingOn->setChecked(s.ping);
+    m_pingSeconds->setText(QString::number(s.pingIntervalMs / 1000));
+    m_pingAnnounce->setChecked(s.pingAnnounce);
+    m_pingAnnounceMail->setChecked(s.pingAnnounceMail);
+    m_pingMail->setText(s.pingMail);
+    QFile list(m_main.profile().userFile(kPingListFile));
+    if (list.open(QIODevice::ReadOnly))
+        m_pingList->setPlainText(pingListText(list.readAll()));
+
+    const auto texts = readScrollTexts(m_main.profile().userFile(keys::settingsFile));
+    for (int i = 0; i < kScrollTexts; ++i)
+        m_scrollTexts[i]->setText(texts[i]);
+
+    m_alarmsOn->setChecked(s.alarmsOn);
+    m_alarmIndex = 0;
+    refreshAlarmList();
+    if (!s.alarms.isEmpty())
+        showAlarm(s.alarms.first());
+}
+
+void SettingsDialog::showCountdownState()
+{
+    m_countdownState->setText(m_main.countdownRunning() ? QStringLiteral("Работа !!!")
+                                                        : QStringLiteral("Стоп!"));
+}
+
+// --- applying ---------------------------------------------------------------
+
+bool SettingsDialog::apply()
+{
+    const bool done = applySteps();
+    // Timers follow whatever the steps reached, also when a field stopped them.
+    m_main.applyTimers();
+    return done;
+}
+
+std::optional<int> SettingsDialog::takeField(QLineEdit *field, const FieldValue &value)
+{
+    if (value.value)
+        return value.value;
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (m_tabs->widget(i)->isAncestorOf(field))
+            m_tabs->setCurrentIndex(i);
+    }
+    field->setFocus();
+    field->selectAll();
+    m_main.prompts().message(applicationTitle(), value.refusal,
+                             value.notANumber ? MessageIcon::Error : MessageIcon::Warning);
+    return std::nullopt;
+}
+
+bool SettingsDialog::applySteps()
+{
+    ClockSettings &s = m_main.editableSettings();
+
+    // 1. Position, each number as soon as it is read.
+    const auto left = takeField(m_left, readWholeField(m_left->text()));
+    if (!left)
+        return false;
+    s.left = *left;
+    m_main.applyPlacement();
+    const auto top = takeField(m_top, readWholeField(m_top->text()));
+    if (!top)
+        return false;
+    s.top = *top;
+    m_main.applyPlacement();
+
+    // 2. Formats.
+    s.format = m_format->text();
+    s.tooltipFormat = m_tooltipFormat->text();
+
+    // 3. Tick period.
+    const auto tick =
+        takeField(m_tickPeriod, readPeriodField(PeriodField::TickMs, m_tickPeriod->text()));
+    if (!tick)
+        return false;
+    s.tickPeriodMs = *tick;
+
+    // 4. Speech and the say-time list.
+    s.halfHourChime = m_halfHourChime->isChecked();
+    s.hourlySpeech = m_hourlySpeech->isChecked();
+    s.sayTimesOn = m_sayTimesOn->isChecked();
+    for (int slot = 0; slot < kSayTimeSlots; ++slot)
+        s.sayTimes[slot] = timeOfDay(m_sayTimes[slot]->time());
+
+    // 5. The editor has changed the alarm list already; only the switch is left.
+    s.alarmsOn = m_alarmsOn->isChecked();
+
+    // 6.
+    s.signalBefore = m_signalBefore->isChecked();
+    s.farewell = m_farewell->isChecked();
+    s.greet = m_greet->isChecked();
+    s.tooltip = m_tooltip->isChecked();
+
+    // 7. Interval reminder.
+    s.reminderOn = m_reminderOn->isChecked();
+    const auto reminder = takeField(m_reminderSeconds, readPeriodField(PeriodField::ReminderSeconds,
+                                                                       m_reminderSeconds->text()));
+    if (!reminder)
+        return false;
+    s.reminderPeriodMs = *reminder;
+    s.reminderText = m_reminderText->text();
+    s.lockScreen = m_fullScreen->isChecked();
+
+    // 8.
+    s.journal = m_journal->isChecked();
+
+    // 9. Scheduled power action.
+    PowerSettings &p = s.power;
+    p.enabled = m_scheduleOn->isChecked();
+    p.time = timeOfDay(m_scheduleTime->time());
+    p.date = dateOnly(m_scheduleDate->date());
+    p.matchDate = m_scheduleDateOn->isChecked();
+    p.weekdays = m_scheduleWeekdays->text();
+    p.matchWeekdays = m_scheduleWeekdaysOn->isChecked();
+    p.scheduledAction = static_cast<std::int16_t>(m_scheduleAction->checkedId());
+
+    // 10. Countdown action; the seconds are "Старт"'s business.
+    p.countdownAction = static_cast<std::int16_t>(m_countdownAction->checkedId());
+
+    // 11. Ping monitor and its address list.
+    s.ping = m_pingOn->isChecked();
+    s.pingAnnounce = m_pingAnnounce->isChecked();
+    s.pingAnnounceMail = m_pingAnnounceMail->isChecked();
+    s.pingMail = m_pingMail->text();
+    const auto ping =
+        takeField(m_pingSeconds, readPeriodField(PeriodField::PingSeconds, m_pingSeconds->text()));
+    if (!ping)
+        return false;
+    s.pingIntervalMs = *ping;
+    const QString listPath = m_main.profile().userFile(kPingListFile);
+    if (!writePingList(listPath, m_pingList->toPlainText())) {
+        m_main.prompts().message(
+            applicationTitle(),
+            QStringLiteral("Не удалось записать список адресов в файл\n%1").arg(listPath),
+            MessageIcon::Error);
+        return false;
+    }
+
+    // 12.
+    const auto delay =
+        takeField(m_infoDelay, readPeriodField(PeriodField::InfoDelayMs, m_infoDelay->text()));
+    if (!delay)
+        return false;
+    s.infoDelayMs = *delay;
+
+    // 13. Scrolling-line texts go to the file at once.
+    std::array<QString, kScrollTexts> texts;
+    for (int i = 0; i < kScrollTexts; ++i)
+        texts[i] = m_scrollTexts[i]->text();
+    const QString settingsPath = m_main.profile().userFile(keys::settingsFile);
+    if (!writeScrollTexts(settingsPath, texts)) {
+        m_main.prompts().message(
+            applicationTitle(),
+            QStringLiteral("Не удалось записать бегущую строку в файл\n%1").arg(settingsPath),
+            MessageIcon::Error);
+        return false;
+    }
+    s.scrollTexts = texts;
+    m_main.updateScrollCaptions();
+    return true;
+}
+
+void SettingsDialog::okClicked()
+{
+    if (!apply())
+        return;
+    m_main.saveSettings();
+    close();
+}
+
+void SettingsDialog::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        m_ok->click();
+        return;
+    }
+    ToolWindow::keyPressEvent(event);
+}
+
+// --- countdown --------------------------------------------------------------
+
+void SettingsDialog::startCountdown()
+{
+    const auto seconds =
+        takeField(m_countdownSeconds, readCountdownField(m_countdownSeconds->text()));
+    if (seconds)
+        m_main.startCountdown(static_cast<std::int16_t>(*seconds));
+    showCountdownState();
+}
+
+void SettingsDialog::stopCountdown()
+{
+    m_main.stopCountdown();
+    showCountdownState();
+}
+
+// --- alarm editor -------------------------------------------------------------
+
+AlarmRecord SettingsDialog::alarmFromControls() const
+{
+    AlarmRecord a;
+    a.enabled = m_alarmEnabled->isChecked();
+    a.time = timeOfDay(m_alarmTime->time());
+    a.date = dateOnly(m_alarmDate->date());
+    a.matchDay = m_alarmDay->isChecked();
+    a.matchMonth = m_alarmMonth->isChecked();
+    a.matchYear = m_alarmYear->isChecked();
+    a.useWeekdays = m_alarmWeekdaysOn->isChecked();
+    a.weekdays = m_alarmWeekdays->text();
+    a.message = m_alarmMessage->text();
+    a.runProgram = m_alarmRun->isChecked();
+    a.commandLine = m_alarmCommand->text();
+    return a;
+}
+
+void SettingsDialog::showAlarm(const AlarmRecord &a)
+{
+    m_alarmEnabled->setChecked(a.enabled);
+    setTimeOrMidnight(m_alarmTime, a.time);
+    setDateIfValid(m_alarmDate, a.date);
+    m_alarmDay->setChecked(a.matchDay);
+    m_alarmMonth->setChecked(a.matchMonth);
+    m_alarmYear->setChecked(a.matchYear);
+    m_alarmWeekdaysOn->setChecked(a.useWeekdays);
+    m_alarmWeekdays->setText(a.weekdays);
+    m_alarmMessage->setText(a.message);
+    m_alarmRun->setChecked(a.runProgram);
+    m_alarmCommand->setText(a.commandLine);
+}
+
+void SettingsDialog::alarmChosen(int row)
+{
+    const QList<AlarmRecord> &alarms = m_main.settings().alarms;
+    if (row < 0 || row >= alarms.size())
+        return;
+    m_alarmIndex = row;
+    showAlarm(alarms[row]);
+}
+
+void SettingsDialog::storeCurrentAlarm()
+{
+    if (storeAlarm(m_main.editableSettings().alarms, m_alarmIndex, alarmFromControls()))
+        refreshAlarmList();
+}
+
+void SettingsDialog::storeAlarmAsNew()
+{
+    appendAndShow(alarmFromControls());
+}
+
+void SettingsDialog::addEmptyAlarm()
+{
+    appendAndShow(newEmptyAlarm());
+}
+
+bool SettingsDialog::appendAndShow(const AlarmRecord &alarm)
+{
+    QList<AlarmRecord> &alarms = m_main.editableSettings().alarms;
+    const std::optional<int> index = appendAlarm(alarms, alarm);
+    if (!index) {
+        m_main.prompts().message(applicationTitle(), alarmListFullMessage(), MessageIcon::Warning);
+        return false;
+    }
+    m_alarmIndex = *index;
+    refreshAlarmList();
+    // The controls show the record that "Записать" now writes to.
+    showAlarm(alarms[*index]);
+    return true;
+}
+
+void SettingsDialog::removeSelectedAlarm()
+{
+    const QModelIndexList selected = m_alarmList->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    QList<AlarmRecord> &alarms = m_main.editableSettings().alarms;
+    const int row = selected.first().row();
+    if (!removeAlarm(alarms, row))
+        return;
+    // The record that moved into the place (or the new last one) becomes
+    // current, so the controls never show a record that is gone.
+    m_alarmIndex = std::max(0, std::min(row, int(alarms.size()) - 1));
+    refreshAlarmList();
+    if (!alarms.isEmpty())
+        showAlarm(alarms[m_alarmIndex]);
+}
+
+void SettingsDialog::chooseProgram()
+{
+    // The Linux counterparts of programs: scripts and AppImages; anything
+    // else still opens with its desktop application.
+    const QString file = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Выбор"), QString(),
+        QStringLiteral("Все файлы (*);;Программы (*.sh *.py *.AppImage)"));
+    if (!file.isEmpty())
+        m_alarmCommand->setText(file);
+}
+
+void SettingsDialog::refreshAlarmList()
+{
+    const QSignalBlocker blocker(m_alarmList);
+    const QList<AlarmRecord> &alarms = m_main.settings().alarms;
+    m_alarmList->clear();
+    m_alarmList->addItems(alarmNames(alarms));
+    if (m_alarmIndex >= 0 && m_alarmIndex < alarms.size())
+        m_alarmList->setCurrentRow(m_alarmIndex);
+}
+
+} // namespace vremix::clock
