@@ -1,14 +1,8 @@
 #include "ClockApp.h"
+#include "LinuxServices.h"
 #include "MainWindow.h"
 #include "Profile.h"
-#include "CdromDrives.h"
-#include "DesktopShell.h"
-#include "LogindPower.h"
-#include "TimedatedClock.h"
-#include "XkbKeyboardLayout.h"
-#include "XdgDesktop.h"
 #include "QtPrompts.h"
-#include "QtSoundService.h"
 
 #include <QApplication>
 
@@ -27,19 +21,13 @@ int main(int argc, char **argv)
 
     const vremix::Profile profile = vremix::Profile::detect(QCoreApplication::applicationDirPath());
     vremix::QtPrompts prompts;
-    vremix::QtSoundService sound(profile.deliveredFile(u"sounds"));
-    vremix::DesktopShell shell;
-    vremix::LogindPower power;
-    vremix::CdromDrives discs;
-    vremix::XdgDesktop desktop = vremix::XdgDesktop::forCurrentUser(profile.userName());
-    vremix::TimedatedClock systemClock;
-    vremix::XkbKeyboardLayout keyboard;
-    vremix::clock::MainWindow window(vremix::clock::ClockEnvironment::desktop(
-        profile, prompts, sound, shell, power, discs, desktop, systemClock, keyboard));
+    vremix::LinuxServices os(profile);
+    vremix::clock::MainWindow window(
+        vremix::clock::ClockEnvironment::desktop(profile, prompts, os.services()));
     // A shutdown started elsewhere still saves, journals and says goodbye.
-    QObject::connect(&power, &vremix::LogindPower::shutdownImminent, &window,
+    QObject::connect(&os.power, &vremix::LogindPower::shutdownImminent, &window,
                      [&window] { window.sessionMayEnd(); });
-    power.watchShutdown();
+    os.power.watchShutdown();
     window.tick();
     window.show();
     return app.exec();

@@ -28,13 +28,7 @@ protected:
         clock::ClockEnvironment env;
         env.profile = Profile(dir.path(), dir.path(), QString(), QStringLiteral("ivan"));
         env.prompts = &prompts;
-        env.sound = &sound;
-        env.shell = &shell;
-        env.power = &power;
-        env.discs = &discs;
-        env.session = &desktop;
-        env.systemClock = &systemClock;
-        env.keyboard = &keyboard;
+        env.platform = {&sound, &shell, &power, &discs, &desktop, &systemClock, &keyboard};
         env.cursorPos = [this] { return cursor; };
         env.now = [this] { return now; };
         env.captionButtonWidth = [this] { return captionWidth; };

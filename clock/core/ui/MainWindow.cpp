@@ -36,22 +36,12 @@
 namespace vremix::clock {
 
 ClockEnvironment ClockEnvironment::desktop(const Profile &profile, Prompts &prompts,
-                                           SoundService &sound, ShellService &shell,
-                                           PowerService &power, DiscDrives &discs,
-                                           DesktopServices &desktop,
-                                           SystemClockService &systemClock,
-                                           KeyboardLayoutService &keyboard)
+                                           const PlatformServices &platform)
 {
     ClockEnvironment env;
     env.profile = profile;
     env.prompts = &prompts;
-    env.sound = &sound;
-    env.shell = &shell;
-    env.power = &power;
-    env.discs = &discs;
-    env.session = &desktop;
-    env.systemClock = &systemClock;
-    env.keyboard = &keyboard;
+    env.platform = platform;
     env.cursorPos = [] { return QCursor::pos(); };
     env.chooseFont = [](const QFont &current) -> std::optional<QFont> {
         bool ok = false;

@@ -6,6 +6,7 @@
 #include "MenuModel.h"
 #include "LayoutIndicator.h"
 #include "Placement.h"
+#include "PlatformServices.h"
 #include "Power.h"
 #include "Alarms.h"
 #include "Profile.h"
@@ -52,13 +53,7 @@ struct ClockEnvironment
 {
     Profile profile;
     Prompts *prompts = nullptr;
-    SoundService *sound = nullptr;
-    ShellService *shell = nullptr;
-    PowerService *power = nullptr;
-    DiscDrives *discs = nullptr;
-    DesktopServices *session = nullptr;
-    SystemClockService *systemClock = nullptr;
-    KeyboardLayoutService *keyboard = nullptr;
+    PlatformServices platform;
     // The font and colour dialogs; nullopt when the user cancels.
     std::function<std::optional<QFont>(const QFont &)> chooseFont;
     std::function<std::optional<QColor>(const QColor &)> chooseColor;
@@ -74,10 +69,8 @@ struct ClockEnvironment
     FormatSettings display = FormatSettings::system();
 
     // The real desktop: system clock, primary screen, the style's metrics.
-    static ClockEnvironment desktop(const Profile &profile, Prompts &prompts, SoundService &sound,
-                                    ShellService &shell, PowerService &power, DiscDrives &discs,
-                                    DesktopServices &desktop, SystemClockService &systemClock,
-                                    KeyboardLayoutService &keyboard);
+    static ClockEnvironment desktop(const Profile &profile, Prompts &prompts,
+                                    const PlatformServices &platform);
 };
 
 // The clock strip: a borderless, always-on-top window with the formatted time,

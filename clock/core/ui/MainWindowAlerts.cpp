@@ -17,19 +17,19 @@ namespace vremix::clock {
 
 void MainWindow::speakTime(int hour, int minute)
 {
-    m_env.sound->play(timePieces(hour, minute, m_settings.signalBefore));
+    m_env.platform.sound->play(timePieces(hour, minute, m_settings.signalBefore));
 }
 
 void MainWindow::halfHourChime()
 {
-    m_env.sound->play({chimePiece()});
+    m_env.platform.sound->play({chimePiece()});
 }
 
 void MainWindow::playParting(Parting kind, std::function<void()> done)
 {
     const std::optional<QString> piece = partingPiece(kind, m_env.now().time().hour());
     if (piece)
-        m_env.sound->play({*piece}, std::move(done));
+        m_env.platform.sound->play({*piece}, std::move(done));
     else if (done)
         done();
 }
@@ -48,7 +48,7 @@ void MainWindow::checkAlarms(const QDateTime &now)
 void MainWindow::fireAlarm(const AlarmRecord &alarm)
 {
     if (alarm.runProgram) {
-        m_env.shell->open(alarm.commandLine);
+        m_env.platform.shell->open(alarm.commandLine);
         return;
     }
     m_ring.start();
@@ -65,7 +65,7 @@ void MainWindow::ringOnce()
     // The next ring is timed from the end of this one, as a ring that plays to
     // its end before the timer counts again.
     timer(TimerId::AlarmRing).stop();
-    m_env.sound->play({alarmPiece()}, [this] {
+    m_env.platform.sound->play({alarmPiece()}, [this] {
         if (!m_ringing)
             return;
         if (const std::optional<int> next = m_ring.afterRing()) {
@@ -87,7 +87,7 @@ void MainWindow::stopRinging()
 
 void MainWindow::intervalReminder()
 {
-    m_env.sound->play({alarmPiece()}, [this] { showReminderMessage(); });
+    m_env.platform.sound->play({alarmPiece()}, [this] { showReminderMessage(); });
 }
 
 void MainWindow::showReminderMessage()
@@ -136,7 +136,7 @@ void MainWindow::quickReminderDue(int index)
 {
     timer(static_cast<TimerId>(static_cast<int>(TimerId::QuickReminder1) + index)).stop();
     action(QStringLiteral("quick%1").arg(index + 1))->setEnabled(true);
-    m_env.sound->play({chimePiece()});
+    m_env.platform.sound->play({chimePiece()});
     m_env.prompts->message(QStringLiteral("Быстрое напоминание"), m_quickTexts[index],
                            MessageIcon::Information, true);
 }

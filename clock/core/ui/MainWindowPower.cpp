@@ -46,7 +46,7 @@ void MainWindow::continuePowerAction(PowerAction action)
     saveSettings();
     if (action != PowerAction::Logoff && !discsAllowEnding(discQuestionEnding(action)))
         return;
-    if (!m_env.power->request(toRequest(action))) {
+    if (!m_env.platform.power->request(toRequest(action))) {
         m_env.prompts->message(applicationTitle(), powerErrorText(action));
         return;
     }
@@ -61,7 +61,7 @@ bool MainWindow::discsAllowEnding(const QString &questionEnding)
 {
     if (!m_settings.checkDiscs || m_unattended)
         return true;
-    const QStringList loaded = m_env.discs->drivesWithDisc();
+    const QStringList loaded = m_env.platform.discs->drivesWithDisc();
     if (loaded.isEmpty())
         return true;
     return m_env.prompts->askYesNo(discQuestionTitle(), discQuestion(loaded, questionEnding),

@@ -26,7 +26,7 @@ void MainWindow::bindServices()
     });
     bind(QStringLiteral("dateTime"), [this] {
         m_tools->open(DateTimeWindow::windowName(), [this] {
-            return new DateTimeWindow(m_env.now, m_env.display, *m_env.systemClock, *m_env.prompts,
+            return new DateTimeWindow(m_env.now, m_env.display, *m_env.platform.systemClock, *m_env.prompts,
                                       [this](int topic) { showHelp(topic); });
         });
     });
@@ -40,14 +40,14 @@ void MainWindow::startServices()
 {
     for (int n = 1; n <= kNotes; ++n) {
         if (m_settings.notes[n - 1])
-            m_env.session->startNote(m_env.profile.programDir() + QStringLiteral("razezez"), n);
+            m_env.platform.session->startNote(m_env.profile.programDir() + QStringLiteral("razezez"), n);
     }
-    action(QStringLiteral("autostart"))->setChecked(m_env.session->autostartEnabled());
+    action(QStringLiteral("autostart"))->setChecked(m_env.platform.session->autostartEnabled());
 
     m_layoutWindow = std::make_unique<LayoutIndicatorWindow>();
     connect(&timer(TimerId::KeyboardIndicator), &QTimer::timeout, this, &MainWindow::keyboardTick);
     QAction *indicator = action(QStringLiteral("keyboardIndicator"));
-    if (!m_env.keyboard->available()) {
+    if (!m_env.platform.keyboard->available()) {
         indicator->setEnabled(false);
         indicator->setToolTip(QStringLiteral("Сеанс не сообщает раскладку клавиатуры (Wayland без "
                                              "XWayland), показывать нечего."));
@@ -55,7 +55,7 @@ void MainWindow::startServices()
     } else if (m_settings.keyboardIndicator) {
         timer(TimerId::KeyboardIndicator).start();
     }
-    m_cdDrives = m_env.discs->drives().mid(0, 5);
+    m_cdDrives = m_env.platform.discs->drives().mid(0, 5);
     for (int d = 1; d <= int(m_cdDrives.size()); ++d) {
         QAction *drive = action(QStringLiteral("cd%1").arg(d));
         drive->setText(m_cdDrives[d - 1]);
@@ -76,7 +76,7 @@ void MainWindow::setKeyboardIndicator(bool on)
 void MainWindow::keyboardTick()
 {
     const bool clockActive = isActiveWindow();
-    const std::optional<QString> code = m_layout.onTick(m_env.keyboard->currentCode(), clockActive);
+    const std::optional<QString> code = m_layout.onTick(m_env.platform.keyboard->currentCode(), clockActive);
     if (!code)
         return;
     const IniFile names(m_env.profile.deliveredFile(u"keybord.ini"));
@@ -89,15 +89,15 @@ void MainWindow::toggleNote(int note)
     const bool open = action(QStringLiteral("note%1").arg(note))->isChecked();
     m_settings.notes[note - 1] = open;
     if (open)
-        m_env.session->startNote(m_env.profile.programDir() + QStringLiteral("razezez"), note);
+        m_env.platform.session->startNote(m_env.profile.programDir() + QStringLiteral("razezez"), note);
     else
-        m_env.session->closeNote(note);
+        m_env.platform.session->closeNote(note);
 }
 
 void MainWindow::showScrollingLine(int index)
 {
     const IniFile ini(m_env.profile.userFile(keys::settingsFile));
-    m_env.session->setMarqueeText(ini.readString(keys::scrollLine, QString::number(index + 1),
+    m_env.platform.session->setMarqueeText(ini.readString(keys::scrollLine, QString::number(index + 1),
                                                  QStringLiteral("Нет текста")));
 }
 
@@ -105,15 +105,15 @@ void MainWindow::toggleAutostart()
 {
     QAction *a = action(QStringLiteral("autostart"));
     // The check follows the entry on disk, whatever the click made of it.
-    m_env.session->setAutostart(a->isChecked(), m_env.profile.programDir() + QStringLiteral("clock"));
-    a->setChecked(m_env.session->autostartEnabled());
+    m_env.platform.session->setAutostart(a->isChecked(), m_env.profile.programDir() + QStringLiteral("clock"));
+    a->setChecked(m_env.platform.session->autostartEnabled());
 }
 
 void MainWindow::setTray(int drive, bool open)
 {
     if (drive < 1 || drive > m_cdDrives.size())
         return;
-    const QString error = m_env.discs->setTray(m_cdDrives[drive - 1], open);
+    const QString error = m_env.platform.discs->setTray(m_cdDrives[drive - 1], open);
     if (!error.isEmpty())
         m_env.prompts->message(QStringLiteral("Open/Close CD"), error, MessageIcon::Error);
 }

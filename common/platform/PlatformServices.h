@@ -1,0 +1,26 @@
+#pragma once
+
+namespace vremix {
+
+class DesktopServices;
+class DiscDrives;
+class KeyboardLayoutService;
+class PowerService;
+class ShellService;
+class SoundService;
+class SystemClockService;
+
+// The services of the operating system a program uses, each behind its
+// interface: the Linux backends in the program, recording fakes in tests.
+struct PlatformServices
+{
+    SoundService *sound = nullptr;
+    ShellService *shell = nullptr;
+    PowerService *power = nullptr;
+    DiscDrives *discs = nullptr;
+    DesktopServices *session = nullptr;
+    SystemClockService *systemClock = nullptr;
+    KeyboardLayoutService *keyboard = nullptr;
+};
+
+} // namespace vremix
