@@ -34,6 +34,8 @@ protected:
         env.captionButtonWidth = [this] { return captionWidth; };
         env.screenSize = [this] { return screen; };
         env.display = FormatSettings::russian();
+        env.chooseFont = [this](const QFont &) { return nextFont; };
+        env.chooseColor = [this](const QColor &) { return nextColour; };
         auto w = std::make_unique<clock::MainWindow>(std::move(env));
         w->show();
         return w;
@@ -49,6 +51,9 @@ protected:
     FakeSystemClock systemClock;
     FakeKeyboard keyboard;
     QPoint cursor{100, 100};
+    // What the font and colour dialogs answer (nullopt: Cancel).
+    std::optional<QFont> nextFont;
+    std::optional<QColor> nextColour;
     QDateTime now;
     std::optional<int> captionWidth = 30;
     QSize screen{1920, 1080};
