@@ -1,6 +1,7 @@
 #include "HelpWindow.h"
 
 #include "Cp1251.h"
+#include "FixedColours.h"
 #include "Prompts.h"
 
 #include <QFile>
@@ -25,10 +26,7 @@ HelpWindow::HelpWindow(std::function<QString(int)> pathForTopic, Prompts &prompt
     font.setPixelSize(15);
     font.setBold(true);
     m_text->setFont(font);
-    QPalette pal = m_text->palette();
-    pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::Text, Qt::black);
-    m_text->setPalette(pal);
+    setFixedColours(m_text, Qt::black, Qt::white);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_text);

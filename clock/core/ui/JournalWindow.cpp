@@ -1,5 +1,6 @@
 #include "JournalWindow.h"
 
+#include "FixedColours.h"
 #include "IniFile.h"
 
 #include <QGuiApplication>
@@ -15,10 +16,7 @@ void styleList(QListWidget *list)
     QFont f(QStringLiteral("Arial"));
     f.setBold(true);
     list->setFont(f);
-    QPalette p = list->palette();
-    p.setColor(QPalette::Base, Qt::black);
-    p.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
-    list->setPalette(p);
+    setFixedColours(list, QColor(0xE0, 0xE0, 0xE0), Qt::black);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Appearance.h"
 #include "Journal.h"
 #include "LayoutIndicatorWindow.h"
+#include "SkinLibrary.h"
 #include "JournalWindow.h"
 #include "NumberText.h"
 #include "Prompts.h"
@@ -107,7 +108,8 @@ MainWindow::MainWindow(ClockEnvironment env, QWidget *parent)
 
     m_panel = new QFrame(this);
     m_panel->setObjectName(QStringLiteral("PANEL"));
-    m_panel->setAutoFillBackground(true);
+    // The skin (or the themes-off colour) paints the panel; a filled
+    // rectangle behind it would show past its rounded corners.
     m_label = new QLabel(QStringLiteral("--==Ortiva==--"), m_panel);
     m_label->setObjectName(QStringLiteral("clockText"));
     m_label->setAlignment(Qt::AlignCenter);
@@ -119,6 +121,13 @@ MainWindow::MainWindow(ClockEnvironment env, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_panel);
+    // The tick sizes the window from the text; a skin's padding must not
+    // make the layout insist on more.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    panelLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_label->setMinimumSize(0, 0);
 
     buildMenu();
     applySettings();
@@ -634,6 +643,13 @@ void MainWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // No taskbar button: the desktop must be told after the window is mapped.
     QTimer::singleShot(0, this, [this] { x11::setSkipTaskbar(this); });
+    applyShape();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyShape();
 }
 
 } // namespace vremix::clock

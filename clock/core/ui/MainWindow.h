@@ -32,6 +32,7 @@ class QLabel;
 class QAction;
 
 namespace vremix {
+class SkinLibrary;
 class Prompts;
 class HelpWindow;
 class DesktopServices;
@@ -95,6 +96,9 @@ public:
     const QString &quickReminderText(int index) const { return m_quickTexts[index]; }
     int minuteBlockRuns() const { return m_minuteBlockRuns; }
     LayoutIndicatorWindow *layoutIndicator() const { return m_layoutWindow.get(); }
+    // The active skin by name; an unknown name falls back to the default skin.
+    void applySkinByName(const QString &name);
+    int skinRadius() const { return m_skinRadius; }
     QColor clockTextColour() const;
     QColor panelColour() const;
 
@@ -142,6 +146,7 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // MinuteEffects: each call belongs to a feature of its own.
@@ -204,6 +209,7 @@ private:
     void openTransparencySetup();
     int storedTransparencyLevel() const;
     void setBlend(std::optional<int> level);
+    void applyShape();
 
     // Power actions.
     void continuePowerAction(PowerAction action);
@@ -245,6 +251,8 @@ private:
     std::unique_ptr<LayoutIndicatorWindow> m_layoutWindow;
     QColor m_skinText;  // the skin's clock text colour (colour type 2)
     QString m_skinSheet; // the active skin's style sheet
+    int m_skinRadius = 0;
+    std::unique_ptr<SkinLibrary> m_skins;
     std::optional<QPoint> m_dragOffset;
 };
 

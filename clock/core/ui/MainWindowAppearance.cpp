@@ -4,6 +4,8 @@
 
 #include "Appearance.h"
 #include "IniFile.h"
+#include "SkinChooser.h"
+#include "SkinLibrary.h"
 #include "ToolWindowHost.h"
 #include "TransparencyWindow.h"
 
@@ -41,13 +43,43 @@ void MainWindow::bindAppearance()
     bind(QStringLiteral("backgroundColor"), [this] { chooseBackground(); });
     bind(QStringLiteral("transparencyOn"), [this] { toggleTransparency(); });
     bind(QStringLiteral("transparencySetup"), [this] { openTransparencySetup(); });
+    bind(QStringLiteral("skin"), [this] {
+        m_tools->open(SkinChooser::windowName(), [this] {
+            return new SkinChooser(m_skins->names(), m_settings.skin,
+                                   [this](const QString &name) { applySkinByName(name); });
+        });
+    });
 }
 
 void MainWindow::applyAppearance()
 {
     if (m_settings.transparency)
         setBlend(storedTransparencyLevel());
+    m_skins = std::make_unique<SkinLibrary>(m_env.profile.deliveredFile(u"skins"));
+    applySkinByName(m_settings.skin);
+}
+
+void MainWindow::applySkinByName(const QString &name)
+{
+    std::optional<Skin> skin = m_skins->find(name);
+    if (!skin)
+        skin = m_skins->find(ClockSettings{}.skin);
+    if (!skin && !m_skins->names().isEmpty())
+        skin = m_skins->find(m_skins->names().first());
+    m_settings.skin = skin ? skin->name : name;
+    m_skinSheet = skin ? skin->styleSheet : QString();
+    m_skinText = skin ? skin->textColor : QColor();
+    m_skinRadius = skin ? skin->cornerRadius : 0;
     applyTheme();
+}
+
+void MainWindow::applyShape()
+{
+    // With a skin the window takes its rounded outline.
+    if (!m_settings.skinsOff && m_skinRadius > 0)
+        setMask(roundedWindowRegion(size(), m_skinRadius));
+    else
+        clearMask();
 }
 
 void MainWindow::applyTheme()
@@ -63,6 +95,7 @@ void MainWindow::applyTheme()
             app->setStyleSheet(sheet);
     }
     applyColours();
+    applyShape();
 }
 
 void MainWindow::applyColours()

@@ -1,5 +1,7 @@
 #include "MessageWindow.h"
 
+#include "FixedColours.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -11,17 +13,14 @@ MessageWindow::MessageWindow(const QString &text, QSize screen, QWidget *parent)
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Сообщение"));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
-    p.setColor(QPalette::WindowText, Qt::red);
-    setPalette(p);
+    setFixedColours(this, Qt::red, Qt::black);
     setAutoFillBackground(true);
 
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(48);
     f.setBold(true);
     m_text->setFont(f);
-    m_text->setPalette(p);
+    setFixedColours(m_text, Qt::red, Qt::black);
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);
     m_text->setAccessibleName(QStringLiteral("Сообщение"));

@@ -1,5 +1,7 @@
 #include "SettingsDialog.h"
 
+#include "FixedColours.h"
+
 #include "Alarms.h"
 #include "ClockApp.h"
 #include "MainWindow.h"
@@ -389,10 +391,7 @@ QWidget *SettingsDialog::buildPingTab()
     m_pingList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab moves on to the next control; the list has no use for tab characters.
     m_pingList->setTabChangesFocus(true);
-    QPalette pal = m_pingList->palette();
-    pal.setColor(QPalette::Base, Qt::black);
-    pal.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
-    m_pingList->setPalette(pal);
+    setFixedColours(m_pingList, QColor(0xE0, 0xE0, 0xE0), Qt::black);
     hostsLayout->addWidget(m_pingList);
     return page;
 }

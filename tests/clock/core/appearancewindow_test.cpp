@@ -1,11 +1,14 @@
 // The look of the clock through its menu: font, colours, themes, transparency.
 #include "ClockFixture.h"
 #include "IniFile.h"
+#include "SkinChooser.h"
 #include "ToolWindowHost.h"
 #include "TransparencyWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <gtest/gtest.h>
@@ -120,4 +123,60 @@ TEST_F(AppearanceTest, TransparencyWindowPreviewsAndStores)
     button(t, QStringLiteral("Отмена"))->click();
     EXPECT_DOUBLE_EQ(w->windowOpacity(), 1.0);
     EXPECT_TRUE(w->action(QStringLiteral("transparencyOn"))->isChecked()); // the check stays
+}
+
+TEST_F(AppearanceTest, SkinsShapeAndColourTheClock)
+{
+    auto w = start(QStringLiteral("[Настройки]\r\nШкура=Такой нет\r\n"));
+    w->tick();
+    EXPECT_EQ(w->settings().skin, QStringLiteral("Pulsar")); // an unknown skin: the default
+    EXPECT_FALSE(qApp->styleSheet().isEmpty());
+    EXPECT_EQ(w->clockTextColour(), QColor(QStringLiteral("#e8f4ff")));
+    EXPECT_EQ(w->skinRadius(), 6);
+    EXPECT_FALSE(w->mask().contains(QPoint(0, 0)));
+    EXPECT_TRUE(w->mask().contains(QPoint(w->width() / 2, w->height() / 2)));
+
+    w->action(QStringLiteral("skin"))->trigger();
+    auto *chooser = qobject_cast<SkinChooser *>(w->tools().find(SkinChooser::windowName()));
+    ASSERT_TRUE(chooser);
+    QStringList names;
+    for (int i = 0; i < chooser->list()->count(); ++i)
+        names << chooser->list()->item(i)->text();
+    EXPECT_EQ(names.mid(0, 3), (QStringList{QStringLiteral("Pulsar"), QStringLiteral("MacOS (internal)"),
+                                            QStringLiteral("MacOS2 (internal)")}));
+    auto click = [chooser](const QString &name) {
+        const auto items = chooser->list()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        emit chooser->list()->itemClicked(items.first());
+    };
+    click(QStringLiteral("MacOS (internal)"));
+    EXPECT_EQ(w->settings().skin, QStringLiteral("MacOS (internal)"));
+    EXPECT_EQ(w->skinRadius(), 8);
+    EXPECT_FALSE(w->mask().contains(QPoint(1, 1)));
+    click(QStringLiteral("MacOS2 (internal)"));
+    EXPECT_EQ(w->skinRadius(), 4);
+    EXPECT_TRUE(w->mask().contains(QPoint(1, 1))); // the outline follows the skin
+    click(QStringLiteral("MacOS (internal)"));
+    button(chooser, QStringLiteral("Отмена"))->click();
+    EXPECT_EQ(w->settings().skin, QStringLiteral("Pulsar"));
+    EXPECT_EQ(w->skinRadius(), 6);
+
+    w->action(QStringLiteral("themesOff"))->trigger();
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    EXPECT_TRUE(w->mask().isEmpty()); // a plain rectangle
+    w->action(QStringLiteral("themesOff"))->trigger();
+    w->saveSettings();
+    EXPECT_EQ(IniFile(settingsFile()).readString(u"Настройки", u"Шкура", {}), QStringLiteral("Pulsar"));
+}
+
+TEST_F(AppearanceTest, MenusWithoutTheSkin)
+{
+    auto w = start();
+    const QString full = qApp->styleSheet();
+    ASSERT_TRUE(full.contains(QStringLiteral("QMenu")));
+    w->action(QStringLiteral("menuSkinOff"))->trigger();
+    EXPECT_FALSE(qApp->styleSheet().contains(QStringLiteral("QMenu::item")));
+    EXPECT_FALSE(qApp->styleSheet().isEmpty());
+    w->action(QStringLiteral("menuSkinOff"))->trigger();
+    EXPECT_EQ(qApp->styleSheet(), full);
 }
