@@ -171,7 +171,11 @@ QWidget *SettingsDialog::buildToolbar()
     m_ok->setFont(bold);
     m_ok->setDefault(true);
     QPushButton *applyButton = button(QStringLiteral("Применить"), "apply");
-    applyButton->setStyleSheet(QStringLiteral("color: green;"));
+    // Green that reads on the skin's buttons, light or dark.
+    applyButton->ensurePolished();
+    applyButton->setStyleSheet(applyButton->palette().color(QPalette::Button).lightness() < 128
+                                   ? QStringLiteral("color: #6ee07a;")
+                                   : QStringLiteral("color: #006b1b;"));
     QPushButton *exitButton = button(QStringLiteral("Выход"), "exit");
     exitButton->setFont(bold);
     QPushButton *help = button(QStringLiteral("Help"), "help");
