@@ -106,6 +106,13 @@ MainWindow::MainWindow(ClockEnvironment env, QWidget *parent)
     m_slideTimer.setInterval(1);
     connect(&m_slideTimer, &QTimer::timeout, this, &MainWindow::slideStep);
 
+    // The settings come first: the skin's style sheet is set before any
+    // widget exists, so each is styled once rather than styled again.
+    m_settings = loadSettings(IniFile(m_env.profile.userFile(keys::settingsFile)));
+    m_skins = std::make_unique<SkinLibrary>(m_env.profile.deliveredFile(u"skins"));
+    selectSkin(m_settings.skin);
+    applyStyleSheet();
+
     m_panel = new QFrame(this);
     m_panel->setObjectName(QStringLiteral("PANEL"));
     // The skin (or the themes-off colour) paints the panel; a filled
@@ -262,8 +269,6 @@ void MainWindow::disableUnbound()
 
 void MainWindow::applySettings()
 {
-    IniFile ini(m_env.profile.userFile(keys::settingsFile));
-    m_settings = loadSettings(ini);
     const ClockSettings &s = m_settings;
 
     setGeometry(s.left, s.top, s.width, s.height);

@@ -210,6 +210,8 @@ private:
     int storedTransparencyLevel() const;
     void setBlend(std::optional<int> level);
     void applyShape();
+    void selectSkin(const QString &name);
+    void applyStyleSheet();
 
     // Power actions.
     void continuePowerAction(PowerAction action);

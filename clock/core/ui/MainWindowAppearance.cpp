@@ -55,11 +55,16 @@ void MainWindow::applyAppearance()
 {
     if (m_settings.transparency)
         setBlend(storedTransparencyLevel());
-    m_skins = std::make_unique<SkinLibrary>(m_env.profile.deliveredFile(u"skins"));
-    applySkinByName(m_settings.skin);
+    applyTheme();
 }
 
 void MainWindow::applySkinByName(const QString &name)
+{
+    selectSkin(name);
+    applyTheme();
+}
+
+void MainWindow::selectSkin(const QString &name)
 {
     std::optional<Skin> skin = m_skins->find(name);
     if (!skin)
@@ -70,7 +75,19 @@ void MainWindow::applySkinByName(const QString &name)
     m_skinSheet = skin ? skin->styleSheet : QString();
     m_skinText = skin ? skin->textColor : QColor();
     m_skinRadius = skin ? skin->cornerRadius : 0;
-    applyTheme();
+}
+
+void MainWindow::applyStyleSheet()
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!app)
+        return;
+    const bool themes = !m_settings.skinsOff;
+    QString sheet = themes ? m_skinSheet : QString();
+    if (themes && m_settings.menuSkinOff)
+        sheet = withoutMenuRules(sheet);
+    if (app->styleSheet() != sheet)
+        app->setStyleSheet(sheet);
 }
 
 void MainWindow::applyShape()
@@ -87,13 +104,7 @@ void MainWindow::applyTheme()
     const bool themes = !m_settings.skinsOff;
     action(QStringLiteral("menuSkinOff"))->setEnabled(themes);
     action(QStringLiteral("backgroundColor"))->setEnabled(!themes);
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        QString sheet = themes ? m_skinSheet : QString();
-        if (themes && m_settings.menuSkinOff)
-            sheet = withoutMenuRules(sheet);
-        if (app->styleSheet() != sheet)
-            app->setStyleSheet(sheet);
-    }
+    applyStyleSheet();
     applyColours();
     applyShape();
 }
