@@ -6,12 +6,23 @@
 #include "MainWindow.h"
 #include "TestSupport.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace vremix::test {
+
+// A window's push button by its caption, as a person finds it.
+inline QPushButton *findButton(QWidget *window, const QString &caption)
+{
+    for (QPushButton *b : window->findChildren<QPushButton *>()) {
+        if (b->text() == caption)
+            return b;
+    }
+    return nullptr;
+}
 
 // A real clock window in a temporary program folder for the user "ivan", with
 // recorded boxes and sound, a fixed time and a screen of the test's choosing.

@@ -24,14 +24,7 @@ protected:
     AppearanceTest() { now = QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)); }
 };
 
-QPushButton *button(QWidget *w, const QString &caption)
-{
-    for (QPushButton *b : w->findChildren<QPushButton *>()) {
-        if (b->text() == caption)
-            return b;
-    }
-    return nullptr;
-}
+using test::findButton;
 
 } // namespace
 
@@ -107,7 +100,7 @@ TEST_F(AppearanceTest, TransparencyWindowPreviewsAndStores)
     EXPECT_DOUBLE_EQ(w->windowOpacity(), 1.0); // level 255 applied at once
     t->slider()->setValue(40);
     EXPECT_NEAR(w->windowOpacity(), 102 / 255.0, 0.01);
-    button(t, QStringLiteral("Пойдет"))->click();
+    findButton(t, QStringLiteral("Пойдет"))->click();
     EXPECT_EQ(IniFile(settingsFile()).readInteger(u"Настройки", u"Уровень_прозрачности", 0), 102);
     EXPECT_TRUE(w->action(QStringLiteral("transparencyOn"))->isChecked());
 
@@ -120,7 +113,7 @@ TEST_F(AppearanceTest, TransparencyWindowPreviewsAndStores)
     t = qobject_cast<TransparencyWindow *>(w->tools().find(TransparencyWindow::windowName()));
     ASSERT_TRUE(t);
     EXPECT_EQ(t->slider()->value(), 51);
-    button(t, QStringLiteral("Отмена"))->click();
+    findButton(t, QStringLiteral("Отмена"))->click();
     EXPECT_DOUBLE_EQ(w->windowOpacity(), 1.0);
     EXPECT_TRUE(w->action(QStringLiteral("transparencyOn"))->isChecked()); // the check stays
 }
@@ -157,7 +150,7 @@ TEST_F(AppearanceTest, SkinsShapeAndColourTheClock)
     EXPECT_EQ(w->skinRadius(), 4);
     EXPECT_TRUE(w->mask().contains(QPoint(1, 1))); // the outline follows the skin
     click(QStringLiteral("MacOS (internal)"));
-    button(chooser, QStringLiteral("Отмена"))->click();
+    findButton(chooser, QStringLiteral("Отмена"))->click();
     EXPECT_EQ(w->settings().skin, QStringLiteral("Pulsar"));
     EXPECT_EQ(w->skinRadius(), 6);
 

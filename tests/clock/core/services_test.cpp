@@ -112,30 +112,23 @@ TEST_F(ServicesTest, DateAndTimeWindowSetsTheSystemClock)
     EXPECT_EQ(win->panel()->text(), QStringLiteral("понедельник 14 Декабрь 2026 10:00:01"));
 
     win->timePicker()->setTime(QTime(12, 34, 56));
-    auto button = [win](const QString &caption) {
-        for (QPushButton *b : win->findChildren<QPushButton *>()) {
-            if (b->text() == caption)
-                return b;
-        }
-        return static_cast<QPushButton *>(nullptr);
-    };
-    ASSERT_TRUE(button(QStringLiteral("Принять время ")));
-    button(QStringLiteral("Принять время "))->click();
+    ASSERT_TRUE(test::findButton(win, QStringLiteral("Принять время ")));
+    test::findButton(win, QStringLiteral("Принять время "))->click();
     win->datePicker()->setDate(QDate(2027, 1, 2));
-    button(QStringLiteral("Принять дату"))->click();
+    test::findButton(win, QStringLiteral("Принять дату"))->click();
     EXPECT_EQ(systemClock.set, (QList<QDateTime>{QDateTime(QDate(2026, 12, 14), QTime(12, 34, 56)),
                                                  QDateTime(QDate(2027, 1, 2), QTime(10, 0, 1))}));
     EXPECT_TRUE(prompts.messages.isEmpty());
 
     systemClock.accept = false;
-    button(QStringLiteral("Принять время "))->click();
+    test::findButton(win, QStringLiteral("Принять время "))->click();
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("ERROR"));
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Время не установлено"));
 
-    button(QStringLiteral("Help"))->click();
+    test::findButton(win, QStringLiteral("Help"))->click();
     EXPECT_TRUE(w->tools().find(QStringLiteral("Help")));
-    button(QStringLiteral("Выход"))->click();
+    test::findButton(win, QStringLiteral("Выход"))->click();
     EXPECT_FALSE(win->refreshTimer().isActive());
     EXPECT_EQ(w->tools().find(DateTimeWindow::windowName()), nullptr);
 }
