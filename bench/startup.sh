@@ -19,6 +19,9 @@ elif [ -z "${DISPLAY:-}" ]; then
   export QT_QPA_PLATFORM=offscreen
 fi
 
+# Without a session bus, libdbus would start (and leave behind) one per run.
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || export DBUS_SESSION_BUS_ADDRESS=disabled:
+
 cd "$BENCH"
 hyperfine --warmup 5 --runs 40 -N \
   --export-markdown "$BENCH/startup.md" \
