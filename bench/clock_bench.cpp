@@ -1,14 +1,14 @@
 // The clock's hot paths: the one-second tick and the settings save.
-#include "ClockSettings.h"
-#include "DateTime.h"
-#include "MainWindow.h"
-#include "Desktop.h"
-#include "PowerService.h"
-#include "Prompts.h"
-#include "KeyboardLayout.h"
-#include "Shell.h"
-#include "SystemClock.h"
-#include "Sound.h"
+#include "clock/core/logic/ClockSettings.h"
+#include "common/DateTime.h"
+#include "clock/core/ui/MainWindow.h"
+#include "common/platform/Desktop.h"
+#include "common/platform/PowerService.h"
+#include "common/Prompts.h"
+#include "common/platform/KeyboardLayout.h"
+#include "common/platform/Shell.h"
+#include "common/platform/SystemClock.h"
+#include "common/platform/Sound.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

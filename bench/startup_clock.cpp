@@ -1,9 +1,9 @@
 // The clock's start as main() does it, ending after the first painted clock.
-#include "FirstPaint.h"
-#include "LinuxServices.h"
-#include "MainWindow.h"
-#include "Profile.h"
-#include "QtPrompts.h"
+#include "bench/FirstPaint.h"
+#include "common/platform/linux/LinuxServices.h"
+#include "clock/core/ui/MainWindow.h"
+#include "common/Profile.h"
+#include "common/ui/QtPrompts.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // The yardstick: the smallest Qt Widgets program that shows one label.
-#include "FirstPaint.h"
+#include "bench/FirstPaint.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "ClockApp.h"
-#include "LinuxServices.h"
-#include "MainWindow.h"
-#include "Profile.h"
-#include "QtPrompts.h"
+#include "clock/core/ui/ClockApp.h"
+#include "common/platform/linux/LinuxServices.h"
+#include "clock/core/ui/MainWindow.h"
+#include "common/Profile.h"
+#include "common/ui/QtPrompts.h"
 
 #include <QApplication>
 

@@ -16,3 +16,6 @@ endif()
 if(VREMIX_WERROR)
   target_compile_options(vremix_flags INTERFACE -Werror)
 endif()
+
+# Includes are written from the repository root ("common/IniFile.h").
+target_include_directories(vremix_flags INTERFACE ${PROJECT_SOURCE_DIR})

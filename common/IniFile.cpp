@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "common/IniFile.h"
 
-#include "Cp1251.h"
-#include "NumberText.h"
+#include "common/Cp1251.h"
+#include "common/NumberText.h"
 
 #include <QFile>
 #include <QSaveFile>

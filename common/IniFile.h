@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DateTime.h"
+#include "common/DateTime.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "Xxe.h"
+#include "common/Xxe.h"
 
-#include "Cp1251.h"
+#include "common/Cp1251.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "Desktop.h"
+#include "common/platform/Desktop.h"
 
 namespace vremix {
 

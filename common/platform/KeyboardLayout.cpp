@@ -1,4 +1,4 @@
-#include "KeyboardLayout.h"
+#include "common/platform/KeyboardLayout.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "Sound.h"
+#include "common/platform/Sound.h"
 
 #include <QDir>
 #include <QFileInfo>

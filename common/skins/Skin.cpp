@@ -1,4 +1,4 @@
-#include "Skin.h"
+#include "common/skins/Skin.h"
 
 #include <QApplication>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "SkinLibrary.h"
+#include "common/skins/SkinLibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Skin.h"
+#include "common/skins/Skin.h"
 
 #include <QList>
 #include <QString>

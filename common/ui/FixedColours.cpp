@@ -1,4 +1,4 @@
-#include "FixedColours.h"
+#include "common/ui/FixedColours.h"
 
 #include <QPalette>
 #include <QWidget>

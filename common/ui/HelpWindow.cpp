@@ -1,8 +1,8 @@
-#include "HelpWindow.h"
+#include "common/ui/HelpWindow.h"
 
-#include "Cp1251.h"
-#include "FixedColours.h"
-#include "Prompts.h"
+#include "common/Cp1251.h"
+#include "common/ui/FixedColours.h"
+#include "common/Prompts.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "ToolWindow.h"
+#include "common/ui/ToolWindow.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "Cp1251.h"
-#include "IniFile.h"
-#include "TestSupport.h"
+#include "common/Cp1251.h"
+#include "common/IniFile.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "Profile.h"
+#include "common/Profile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "Skin.h"
-#include "SkinLibrary.h"
-#include "TestSupport.h"
+#include "common/skins/Skin.h"
+#include "common/skins/SkinLibrary.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>

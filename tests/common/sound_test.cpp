@@ -1,7 +1,7 @@
-#include "QtSoundService.h"
-#include "Sound.h"
-#include "TestSupport.h"
-#include "Wav.h"
+#include "common/platform/linux/QtSoundService.h"
+#include "common/platform/Sound.h"
+#include "tests/support/TestSupport.h"
+#include "common/Wav.h"
 
 #include <QDir>
 #include <QTemporaryDir>

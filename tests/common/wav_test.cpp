@@ -1,4 +1,4 @@
-#include "Wav.h"
+#include "common/Wav.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Cp1251.h"
-#include "Xxe.h"
+#include "common/Cp1251.h"
+#include "common/Xxe.h"
 
 #include <gtest/gtest.h>
 

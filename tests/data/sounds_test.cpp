@@ -1,6 +1,6 @@
-#include "Wav.h"
+#include "common/Wav.h"
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The logind backend against python-dbusmock's logind on a private system bus.
-#include "CdromDrives.h"
-#include "LogindPower.h"
-#include "TimedatedClock.h"
+#include "common/platform/linux/CdromDrives.h"
+#include "common/platform/linux/LogindPower.h"
+#include "common/platform/linux/TimedatedClock.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

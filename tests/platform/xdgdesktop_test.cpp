@@ -1,7 +1,7 @@
-#include "XdgDesktop.h"
+#include "common/platform/linux/XdgDesktop.h"
 
-#include "IniFile.h"
-#include "TestSupport.h"
+#include "common/IniFile.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QLocalServer>

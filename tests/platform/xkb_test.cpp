@@ -1,5 +1,5 @@
 // The XKB backend against a real X server with two layouts.
-#include "XkbKeyboardLayout.h"
+#include "common/platform/linux/XkbKeyboardLayout.h"
 
 #include <QDir>
 #include <QFile>

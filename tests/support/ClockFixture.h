@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Cp1251.h"
-#include "FakePrompts.h"
-#include "FakeServices.h"
-#include "MainWindow.h"
-#include "TestSupport.h"
+#include "common/Cp1251.h"
+#include "tests/support/FakePrompts.h"
+#include "tests/support/FakeServices.h"
+#include "clock/core/ui/MainWindow.h"
+#include "tests/support/TestSupport.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Desktop.h"
-#include "KeyboardLayout.h"
-#include "PowerService.h"
-#include "Shell.h"
-#include "SystemClock.h"
-#include "Sound.h"
+#include "common/platform/Desktop.h"
+#include "common/platform/KeyboardLayout.h"
+#include "common/platform/PowerService.h"
+#include "common/platform/Shell.h"
+#include "common/platform/SystemClock.h"
+#include "common/platform/Sound.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "Alarms.h"
+#include "clock/core/logic/Alarms.h"
 
 namespace vremix::clock {
 

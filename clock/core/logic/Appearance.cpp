@@ -1,4 +1,4 @@
-#include "Appearance.h"
+#include "clock/core/logic/Appearance.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "ClockSettings.h"
+#include "clock/core/logic/ClockSettings.h"
 
-#include "IniFile.h"
+#include "common/IniFile.h"
 
 #include <algorithm>
 #include <limits>

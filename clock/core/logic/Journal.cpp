@@ -1,7 +1,7 @@
-#include "Journal.h"
+#include "clock/core/logic/Journal.h"
 
-#include "DateTime.h"
-#include "IniFile.h"
+#include "common/DateTime.h"
+#include "common/IniFile.h"
 
 #include <QLockFile>
 

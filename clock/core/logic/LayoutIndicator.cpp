@@ -1,6 +1,6 @@
-#include "LayoutIndicator.h"
+#include "clock/core/logic/LayoutIndicator.h"
 
-#include "IniFile.h"
+#include "common/IniFile.h"
 
 namespace vremix::clock {
 

@@ -1,4 +1,4 @@
-#include "MenuModel.h"
+#include "clock/core/logic/MenuModel.h"
 
 namespace vremix::clock {
 namespace {

@@ -1,4 +1,4 @@
-#include "MinuteBlock.h"
+#include "clock/core/logic/MinuteBlock.h"
 
 namespace vremix::clock {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ClockSettings.h"
+#include "clock/core/logic/ClockSettings.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "Placement.h"
+#include "clock/core/logic/Placement.h"
 
 namespace vremix::clock {
 

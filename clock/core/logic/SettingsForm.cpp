@@ -1,9 +1,9 @@
-#include "SettingsForm.h"
+#include "clock/core/logic/SettingsForm.h"
 
-#include "Cp1251.h"
-#include "IniFile.h"
-#include "NumberText.h"
-#include "Power.h"
+#include "common/Cp1251.h"
+#include "common/IniFile.h"
+#include "common/NumberText.h"
+#include "clock/core/logic/Power.h"
 
 #include <QSaveFile>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "Speech.h"
+#include "clock/core/logic/Speech.h"
 
 namespace vremix::clock {
 namespace {

@@ -1,4 +1,4 @@
-#include "TimerTable.h"
+#include "clock/core/logic/TimerTable.h"
 
 namespace vremix::clock {
 

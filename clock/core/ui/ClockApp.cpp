@@ -1,4 +1,4 @@
-#include "ClockApp.h"
+#include "clock/core/ui/ClockApp.h"
 
 namespace vremix::clock {
 

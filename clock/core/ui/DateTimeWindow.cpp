@@ -1,7 +1,7 @@
-#include "DateTimeWindow.h"
+#include "clock/core/ui/DateTimeWindow.h"
 
-#include "Prompts.h"
-#include "SystemClock.h"
+#include "common/Prompts.h"
+#include "common/platform/SystemClock.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

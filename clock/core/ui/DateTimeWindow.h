@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DateTime.h"
-#include "ToolWindow.h"
+#include "common/DateTime.h"
+#include "common/ui/ToolWindow.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
-#include "JournalWindow.h"
+#include "clock/core/ui/JournalWindow.h"
 
-#include "FixedColours.h"
-#include "IniFile.h"
+#include "common/ui/FixedColours.h"
+#include "common/IniFile.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "LayoutIndicatorWindow.h"
+#include "clock/core/ui/LayoutIndicatorWindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

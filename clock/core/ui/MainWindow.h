@@ -1,17 +1,17 @@
 #pragma once
 
-#include "ClockSettings.h"
-#include "DateTime.h"
-#include "MinuteBlock.h"
-#include "MenuModel.h"
-#include "LayoutIndicator.h"
-#include "Placement.h"
-#include "PlatformServices.h"
-#include "Power.h"
-#include "Alarms.h"
-#include "Profile.h"
-#include "Speech.h"
-#include "TimerTable.h"
+#include "clock/core/logic/ClockSettings.h"
+#include "common/DateTime.h"
+#include "clock/core/logic/MinuteBlock.h"
+#include "clock/core/logic/MenuModel.h"
+#include "clock/core/logic/LayoutIndicator.h"
+#include "clock/core/logic/Placement.h"
+#include "common/platform/PlatformServices.h"
+#include "clock/core/logic/Power.h"
+#include "clock/core/logic/Alarms.h"
+#include "common/Profile.h"
+#include "clock/core/logic/Speech.h"
+#include "clock/core/logic/TimerTable.h"
 
 #include <QColor>
 #include <QDateTime>

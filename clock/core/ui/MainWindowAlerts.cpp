@@ -1,12 +1,12 @@
 // The clock's voice and alerts: spoken time, chimes, alarms and reminders.
-#include "MainWindow.h"
+#include "clock/core/ui/MainWindow.h"
 
-#include "MessageWindow.h"
-#include "NumberText.h"
-#include "Prompts.h"
-#include "Shell.h"
-#include "Sound.h"
-#include "ToolWindowHost.h"
+#include "clock/core/ui/MessageWindow.h"
+#include "common/NumberText.h"
+#include "common/Prompts.h"
+#include "common/platform/Shell.h"
+#include "common/platform/Sound.h"
+#include "clock/core/ui/ToolWindowHost.h"
 
 #include <QAction>
 

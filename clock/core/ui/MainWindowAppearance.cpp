@@ -1,13 +1,13 @@
 // The look of the clock: font, text and background colours, themes and the
 // window's transparency.
-#include "MainWindow.h"
+#include "clock/core/ui/MainWindow.h"
 
-#include "Appearance.h"
-#include "IniFile.h"
-#include "SkinChooser.h"
-#include "SkinLibrary.h"
-#include "ToolWindowHost.h"
-#include "TransparencyWindow.h"
+#include "clock/core/logic/Appearance.h"
+#include "common/IniFile.h"
+#include "clock/core/ui/SkinChooser.h"
+#include "common/skins/SkinLibrary.h"
+#include "clock/core/ui/ToolWindowHost.h"
+#include "clock/core/ui/TransparencyWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // Shutting down, restarting and logging off: from the menu, on schedule,
 // after a countdown, and when the system ends the session.
-#include "MainWindow.h"
+#include "clock/core/ui/MainWindow.h"
 
-#include "ClockApp.h"
-#include "Power.h"
-#include "PowerService.h"
-#include "Prompts.h"
+#include "clock/core/ui/ClockApp.h"
+#include "clock/core/logic/Power.h"
+#include "common/platform/PowerService.h"
+#include "common/Prompts.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,14 +1,14 @@
 // Sticky notes, CD trays, start with the session and the screen-saver text.
-#include "MainWindow.h"
+#include "clock/core/ui/MainWindow.h"
 
-#include "DateTimeWindow.h"
-#include "Desktop.h"
-#include "ToolWindowHost.h"
-#include "IniFile.h"
-#include "KeyboardLayout.h"
-#include "LayoutIndicatorWindow.h"
-#include "Prompts.h"
-#include "PowerService.h"
+#include "clock/core/ui/DateTimeWindow.h"
+#include "common/platform/Desktop.h"
+#include "clock/core/ui/ToolWindowHost.h"
+#include "common/IniFile.h"
+#include "common/platform/KeyboardLayout.h"
+#include "clock/core/ui/LayoutIndicatorWindow.h"
+#include "common/Prompts.h"
+#include "common/platform/PowerService.h"
 
 #include <QAction>
 

@@ -1,6 +1,6 @@
-#include "MessageWindow.h"
+#include "clock/core/ui/MessageWindow.h"
 
-#include "FixedColours.h"
+#include "common/ui/FixedColours.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ToolWindow.h"
+#include "common/ui/ToolWindow.h"
 
 class QLabel;
 

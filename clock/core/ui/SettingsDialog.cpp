@@ -1,11 +1,11 @@
-#include "SettingsDialog.h"
+#include "clock/core/ui/SettingsDialog.h"
 
-#include "FixedColours.h"
+#include "common/ui/FixedColours.h"
 
-#include "Alarms.h"
-#include "ClockApp.h"
-#include "MainWindow.h"
-#include "Prompts.h"
+#include "clock/core/logic/Alarms.h"
+#include "clock/core/ui/ClockApp.h"
+#include "clock/core/ui/MainWindow.h"
+#include "common/Prompts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ClockSettings.h"
-#include "SettingsForm.h"
-#include "ToolWindow.h"
+#include "clock/core/logic/ClockSettings.h"
+#include "clock/core/logic/SettingsForm.h"
+#include "common/ui/ToolWindow.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "SkinChooser.h"
+#include "clock/core/ui/SkinChooser.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

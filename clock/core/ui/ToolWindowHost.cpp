@@ -1,4 +1,4 @@
-#include "ToolWindowHost.h"
+#include "clock/core/ui/ToolWindowHost.h"
 
 #include <QTimer>
 

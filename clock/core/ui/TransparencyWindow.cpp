@@ -1,6 +1,6 @@
-#include "TransparencyWindow.h"
+#include "clock/core/ui/TransparencyWindow.h"
 
-#include "Appearance.h"
+#include "clock/core/logic/Appearance.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "CdromDrives.h"
+#include "common/platform/linux/CdromDrives.h"
 
 #include <QFile>
 

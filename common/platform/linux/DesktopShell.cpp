@@ -1,4 +1,4 @@
-#include "DesktopShell.h"
+#include "common/platform/linux/DesktopShell.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

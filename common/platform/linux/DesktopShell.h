@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shell.h"
+#include "common/platform/Shell.h"
 
 namespace vremix {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "CdromDrives.h"
-#include "DesktopShell.h"
-#include "LogindPower.h"
-#include "PlatformServices.h"
-#include "Profile.h"
-#include "QtSoundService.h"
-#include "TimedatedClock.h"
-#include "XdgDesktop.h"
-#include "XkbKeyboardLayout.h"
+#include "common/platform/linux/CdromDrives.h"
+#include "common/platform/linux/DesktopShell.h"
+#include "common/platform/linux/LogindPower.h"
+#include "common/platform/PlatformServices.h"
+#include "common/Profile.h"
+#include "common/platform/linux/QtSoundService.h"
+#include "common/platform/linux/TimedatedClock.h"
+#include "common/platform/linux/XdgDesktop.h"
+#include "common/platform/linux/XkbKeyboardLayout.h"
 
 namespace vremix {
 

@@ -1,4 +1,4 @@
-#include "LogindPower.h"
+#include "common/platform/linux/LogindPower.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PowerService.h"
+#include "common/platform/PowerService.h"
 
 #include <QDBusUnixFileDescriptor>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "QtSoundService.h"
+#include "common/platform/linux/QtSoundService.h"
 
 #include <QApplication>
 #include <QAudioDevice>

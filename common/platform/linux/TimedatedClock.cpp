@@ -1,4 +1,4 @@
-#include "TimedatedClock.h"
+#include "common/platform/linux/TimedatedClock.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

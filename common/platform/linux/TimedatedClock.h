@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SystemClock.h"
+#include "common/platform/SystemClock.h"
 
 namespace vremix {
 

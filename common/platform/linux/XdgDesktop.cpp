@@ -1,6 +1,6 @@
-#include "XdgDesktop.h"
+#include "common/platform/linux/XdgDesktop.h"
 
-#include "IniFile.h"
+#include "common/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "XkbKeyboardLayout.h"
+#include "common/platform/linux/XkbKeyboardLayout.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyboardLayout.h"
+#include "common/platform/KeyboardLayout.h"
 
 #include <QByteArray>
 

@@ -1,10 +1,10 @@
 // The clock's voice and alerts through the real window, with recorded sound.
-#include "Cp1251.h"
-#include "ClockFixture.h"
-#include "MainWindow.h"
-#include "MessageWindow.h"
-#include "TestSupport.h"
-#include "ToolWindowHost.h"
+#include "common/Cp1251.h"
+#include "tests/support/ClockFixture.h"
+#include "clock/core/ui/MainWindow.h"
+#include "clock/core/ui/MessageWindow.h"
+#include "tests/support/TestSupport.h"
+#include "clock/core/ui/ToolWindowHost.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The look of the clock through its menu: font, colours, themes, transparency.
-#include "ClockFixture.h"
-#include "IniFile.h"
-#include "SkinChooser.h"
-#include "ToolWindowHost.h"
-#include "TransparencyWindow.h"
+#include "tests/support/ClockFixture.h"
+#include "common/IniFile.h"
+#include "clock/core/ui/SkinChooser.h"
+#include "clock/core/ui/ToolWindowHost.h"
+#include "clock/core/ui/TransparencyWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "IniFile.h"
-#include "Journal.h"
+#include "common/IniFile.h"
+#include "clock/core/logic/Journal.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // Writes N journal events, for the test of two clocks writing at once.
-#include "Journal.h"
+#include "clock/core/logic/Journal.h"
 
 #include <QCoreApplication>
 

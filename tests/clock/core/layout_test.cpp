@@ -1,6 +1,6 @@
-#include "IniFile.h"
-#include "KeyboardLayout.h"
-#include "LayoutIndicator.h"
+#include "common/IniFile.h"
+#include "common/platform/KeyboardLayout.h"
+#include "clock/core/logic/LayoutIndicator.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
-#include "ClockSettings.h"
-#include "Cp1251.h"
-#include "ClockFixture.h"
-#include "HelpWindow.h"
-#include "IniFile.h"
-#include "JournalWindow.h"
-#include "MainWindow.h"
-#include "TestSupport.h"
-#include "ToolWindowHost.h"
+#include "clock/core/logic/ClockSettings.h"
+#include "common/Cp1251.h"
+#include "tests/support/ClockFixture.h"
+#include "common/ui/HelpWindow.h"
+#include "common/IniFile.h"
+#include "clock/core/ui/JournalWindow.h"
+#include "clock/core/ui/MainWindow.h"
+#include "tests/support/TestSupport.h"
+#include "clock/core/ui/ToolWindowHost.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "Power.h"
+#include "clock/core/logic/Power.h"
 
 #include <gtest/gtest.h>
 

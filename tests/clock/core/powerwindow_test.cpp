@@ -1,6 +1,6 @@
 // Power actions through the real clock window, with recorded system requests.
-#include "ClockFixture.h"
-#include "IniFile.h"
+#include "tests/support/ClockFixture.h"
+#include "common/IniFile.h"
 
 #include <QAction>
 #include <QApplication>

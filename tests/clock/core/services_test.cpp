@@ -1,8 +1,8 @@
 // Notes, CD trays, autostart and the scrolling line from the clock's menu.
-#include "ClockFixture.h"
-#include "DateTimeWindow.h"
-#include "LayoutIndicatorWindow.h"
-#include "ToolWindowHost.h"
+#include "tests/support/ClockFixture.h"
+#include "clock/core/ui/DateTimeWindow.h"
+#include "clock/core/ui/LayoutIndicatorWindow.h"
+#include "clock/core/ui/ToolWindowHost.h"
 
 #include <QAction>
 #include <QDateEdit>

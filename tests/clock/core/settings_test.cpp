@@ -1,7 +1,7 @@
-#include "ClockSettings.h"
-#include "Cp1251.h"
-#include "IniFile.h"
-#include "TestSupport.h"
+#include "clock/core/logic/ClockSettings.h"
+#include "common/Cp1251.h"
+#include "common/IniFile.h"
+#include "tests/support/TestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

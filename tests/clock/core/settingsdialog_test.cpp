@@ -1,19 +1,19 @@
 // The settings dialog "Настроики" on a real clock window: what it shows,
 // what an apply changes, and where an apply stops.
-#include "Alarms.h"
-#include "ClockApp.h"
-#include "ClockFixture.h"
-#include "ClockSettings.h"
-#include "Cp1251.h"
-#include "HelpWindow.h"
-#include "IniFile.h"
-#include "MainWindow.h"
-#include "NumberText.h"
-#include "Power.h"
-#include "SettingsDialog.h"
-#include "SettingsForm.h"
-#include "TestSupport.h"
-#include "ToolWindowHost.h"
+#include "clock/core/logic/Alarms.h"
+#include "clock/core/ui/ClockApp.h"
+#include "tests/support/ClockFixture.h"
+#include "clock/core/logic/ClockSettings.h"
+#include "common/Cp1251.h"
+#include "common/ui/HelpWindow.h"
+#include "common/IniFile.h"
+#include "clock/core/ui/MainWindow.h"
+#include "common/NumberText.h"
+#include "clock/core/logic/Power.h"
+#include "clock/core/ui/SettingsDialog.h"
+#include "clock/core/logic/SettingsForm.h"
+#include "tests/support/TestSupport.h"
+#include "clock/core/ui/ToolWindowHost.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -1,4 +1,4 @@
-#include "Speech.h"
+#include "clock/core/logic/Speech.h"
 
 #include <gtest/gtest.h>
 

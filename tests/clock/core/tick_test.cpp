@@ -1,6 +1,6 @@
-#include "MinuteBlock.h"
-#include "Placement.h"
-#include "TimerTable.h"
+#include "clock/core/logic/MinuteBlock.h"
+#include "clock/core/logic/Placement.h"
+#include "clock/core/logic/TimerTable.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
