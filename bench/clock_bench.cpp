@@ -1,5 +1,8 @@
 // The clock's hot paths: the one-second tick and the settings save.
-#include "clock/core/logic/ClockSettings.h"
+#include "clock/app/ClockProgram.h"
+#include "clock/core/logic/ClockTick.h"
+#include "clock/core/logic/SettingsStore.h"
+#include "clock/core/logic/SettingsTable.h"
 #include "common/DateTime.h"
 #include "clock/core/ui/MainWindow.h"
 #include "common/platform/Desktop.h"
@@ -87,10 +90,10 @@ void BM_FormatClockText(benchmark::State &state)
 {
     const FormatSettings fs = FormatSettings::russian();
     const QDateTime now(QDate(2026, 12, 15), QTime(7, 0, 0));
-    const ClockSettings s;
+    const ClockSettings s = defaultSettings();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(formatDateTime(s.format, now, fs));
-        benchmark::DoNotOptimize(formatDateTime(s.tooltipFormat, now, fs));
+        benchmark::DoNotOptimize(formatDateTime(s.face.format, now, fs));
+        benchmark::DoNotOptimize(formatDateTime(s.face.tooltipFormat, now, fs));
     }
 }
 BENCHMARK(BM_FormatClockText);
@@ -117,13 +120,13 @@ void BM_Tick(benchmark::State &state)
     env.captionButtonWidth = [] { return std::optional<int>(30); };
     env.screenSize = [] { return QSize(1920, 1080); };
     env.display = FormatSettings::russian();
-    MainWindow w(std::move(env));
-    w.show();
+    ClockProgram program(std::move(env));
+    program.start();
     for (auto _ : state) {
         now = now.addSecs(1);
-        w.tick();
+        program.tick().tick();
     }
-    w.hide();
+    program.window().hide();
 }
 BENCHMARK(BM_Tick);
 
@@ -131,18 +134,19 @@ void BM_SaveSettingsWith50Alarms(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench Vremix.ini"));
-    ClockSettings s;
+    SettingsStore store(path);
     for (int i = 0; i < kMaxAlarms; ++i) {
-        AlarmRecord a;
+        AlarmRecord a = defaultAlarm();
         a.enabled = i % 2 == 0;
         a.time = (i % 24) / 24.0;
         a.message = QStringLiteral("Будильник номер %1").arg(i);
-        s.alarms.append(a);
+        store.update([&](ClockSettings &s) { s.alarms.records.append(a); });
     }
     int n = 0;
     for (auto _ : state) {
-        s.left = ++n; // a real change each time, so every save writes the file
-        benchmark::DoNotOptimize(saveSettingsFile(s, path));
+        // A real change each time, so every save writes the file.
+        store.update([&](ClockSettings &s) { s.place.left = ++n; });
+        benchmark::DoNotOptimize(store.save());
     }
 }
 BENCHMARK(BM_SaveSettingsWith50Alarms);

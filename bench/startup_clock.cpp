@@ -1,6 +1,7 @@
 // The clock's start as main() does it, ending after the first painted clock.
 #include "bench/FirstPaint.h"
 #include "common/platform/linux/LinuxServices.h"
+#include "clock/app/ClockProgram.h"
 #include "clock/core/ui/MainWindow.h"
 #include "common/Profile.h"
 #include "common/ui/QtPrompts.h"
@@ -14,12 +15,11 @@ int main(int argc, char **argv)
     const vremix::Profile profile = vremix::Profile::detect(QCoreApplication::applicationDirPath());
     vremix::QtPrompts prompts;
     vremix::LinuxServices os(profile);
-    vremix::clock::MainWindow window(
+    vremix::clock::ClockProgram program(
         vremix::clock::ClockEnvironment::desktop(profile, prompts, os.services()));
     os.power.watchShutdown();
     QuitAfterFirstPaint watcher;
-    window.clockLabel()->installEventFilter(&watcher);
-    window.tick();
-    window.show();
+    program.window().clockLabel()->installEventFilter(&watcher);
+    program.start();
     return app.exec();
 }

@@ -47,9 +47,12 @@ public:
         inputs.append(title + u'|' + prompt + u'|' + value);
         if (inputAnswers.empty())
             return std::nullopt;
-        auto a = inputAnswers.front();
+        const bool cancel = !inputAnswers.front().has_value();
+        const QString answer = inputAnswers.front().value_or(QString());
         inputAnswers.pop_front();
-        return a;
+        if (cancel)
+            return std::nullopt;
+        return answer;
     }
 
     // Runs while a box is "open", to look at the program meanwhile.

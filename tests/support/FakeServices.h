@@ -127,12 +127,27 @@ public:
     bool accept = true;
 };
 
+// A keyboard whose layout the test switches; with `sendsEvents` it reports
+// each switch the way the X server does.
 class FakeKeyboard : public KeyboardLayoutService
 {
 public:
     bool available() override { return hasLayouts; }
     std::optional<QString> currentCode() override { return code; }
+    bool watchChanges(bool on) override
+    {
+        watching = on && sendsEvents;
+        return sendsEvents;
+    }
+    void switchTo(const QString &layout)
+    {
+        code = layout;
+        if (watching)
+            emit layoutChanged();
+    }
     bool hasLayouts = true;
+    bool sendsEvents = true;
+    bool watching = false;
     std::optional<QString> code = QStringLiteral("00000409");
 };
 

@@ -1,5 +1,7 @@
 #include "clock/core/logic/Alarms.h"
 
+#include "clock/core/logic/SettingsTable.h"
+
 namespace vremix::clock {
 
 bool alarmFires(const AlarmRecord &a, const QDateTime &now)
@@ -34,7 +36,7 @@ QList<int> firingAlarms(const QList<AlarmRecord> &alarms, const QDateTime &now)
 
 AlarmRecord newEmptyAlarm()
 {
-    AlarmRecord a;
+    AlarmRecord a = defaultAlarm();
     a.time = toTDateTime(QDate(1899, 12, 30), QTime(1, 1, 1));
     a.message = QStringLiteral("Новый пустой");
     a.date = toTDateTime(QDate(2001, 1, 1));

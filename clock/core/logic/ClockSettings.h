@@ -7,11 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
-
-namespace vremix {
-class IniFile;
-}
 
 namespace vremix::clock {
 
@@ -19,39 +14,11 @@ inline constexpr int kMaxAlarms = 50;
 inline constexpr int kSayTimeSlots = 10;
 inline constexpr int kNotes = 5;
 inline constexpr int kScrollTexts = 5;
-inline constexpr TDateTime kPowerDefaultDate = 28031.0; // 1976-09-28
+inline constexpr int kRememberedPositions = 3;
 
-struct AlarmRecord
-{
-    bool enabled = false;
-    TDateTime date = kUnsetDateTime;
-    bool matchDay = false;
-    bool matchMonth = false;
-    bool matchYear = false;
-    TDateTime time = kUnsetDateTime;
-    bool useWeekdays = false;
-    QString weekdays = QStringLiteral("0");
-    QString message = QStringLiteral("none");
-    bool runProgram = false;
-    QString commandLine = QStringLiteral("NULL");
-
-    bool operator==(const AlarmRecord &) const = default;
-};
-
-struct PowerSettings
-{
-    bool enabled = false;
-    TDateTime date = kPowerDefaultDate;
-    TDateTime time = kUnsetDateTime;
-    QString weekdays = QStringLiteral("0");
-    bool matchDate = false;
-    bool matchWeekdays = false;
-    std::int16_t scheduledAction = 0;
-    std::int16_t countdownAction = 0;
-    std::int16_t period = 0; // seconds; while a countdown runs, the seconds left
-
-    bool operator==(const PowerSettings &) const = default;
-};
+// The settings of the clock core, grouped by the feature that uses them. Every
+// member starts empty here: the defaults, like the keys, are declared once, in
+// the key table (SettingsTable.cpp); defaultSettings() gives them.
 
 struct Position
 {
@@ -60,71 +27,148 @@ struct Position
     bool operator==(const Position &) const = default;
 };
 
+struct PlacementSettings
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool autoPosition = false;
+    std::int16_t autoOffsetLeft = 0;
+    std::int16_t autoOffsetDown = 0;
+    std::array<Position, kRememberedPositions> remembered{};
+    bool stayOnTop = false;
+    bool draggable = false;
+    bool operator==(const PlacementSettings &) const = default;
+};
+
+// What the strip shows and how often.
+struct FaceSettings
+{
+    QString format;
+    QString tooltipFormat;
+    bool tooltip = false;
+    QString fontName;
+    int fontSize = 0;
+    bool fontBold = false;
+    bool fontItalic = false;
+    int tickPeriodMs = 0;
+    bool operator==(const FaceSettings &) const = default;
+};
+
+struct SpeechSettings
+{
+    bool hourly = false;
+    bool halfHourChime = false;
+    bool signalBefore = false;
+    bool greet = false;
+    bool farewell = false;
+    // Times of day; 0.0 marks an unused slot.
+    std::array<TDateTime, kSayTimeSlots> sayTimes{};
+    bool sayTimesOn = false;
+    bool operator==(const SpeechSettings &) const = default;
+};
+
+struct AlarmRecord
+{
+    bool enabled = false;
+    TDateTime date = 0.0;
+    bool matchDay = false;
+    bool matchMonth = false;
+    bool matchYear = false;
+    TDateTime time = 0.0;
+    bool useWeekdays = false;
+    QString weekdays;
+    QString message;
+    bool runProgram = false;
+    QString commandLine;
+    bool operator==(const AlarmRecord &) const = default;
+};
+
+struct AlarmSettings
+{
+    bool on = false;
+    QList<AlarmRecord> records; // at most kMaxAlarms
+    bool operator==(const AlarmSettings &) const = default;
+};
+
+// The interval reminder.
+struct ReminderSettings
+{
+    int periodMs = 0;
+    bool on = false;
+    QString text;
+    bool fullScreen = false;
+    bool operator==(const ReminderSettings &) const = default;
+};
+
+struct AppearanceSettings
+{
+    bool transparency = false;
+    QString skin;
+    int fontColor = 0;     // Windows colour value 0x00BBGGRR
+    int fontColorType = 0; // 0 standard, 1 own colour, 2 the skin's
+    bool menuSkinOff = false;
+    bool skinsOff = false;
+    int backgroundColor = 0;
+    bool operator==(const AppearanceSettings &) const = default;
+};
+
+struct DesktopSettings
+{
+    std::array<bool, kNotes> notes{};
+    bool keyboardIndicator = false;
+    // Read at start for the menu captions; written by the settings dialog only.
+    std::array<QString, kScrollTexts> scrollTexts;
+    bool operator==(const DesktopSettings &) const = default;
+};
+
+struct PowerSettings
+{
+    bool enabled = false;
+    TDateTime date = 0.0;
+    TDateTime time = 0.0;
+    QString weekdays;
+    bool matchDate = false;
+    bool matchWeekdays = false;
+    std::int16_t scheduledAction = 0;
+    std::int16_t countdownAction = 0;
+    std::int16_t period = 0; // seconds; while a countdown runs, the seconds left
+    bool checkDiscs = false;
+    bool operator==(const PowerSettings &) const = default;
+};
+
+struct PingSettings
+{
+    bool on = false;
+    int intervalMs = 0;
+    bool announce = false;
+    bool announceMail = false;
+    QString mail;
+    bool operator==(const PingSettings &) const = default;
+};
+
+struct InfoWindowSettings
+{
+    bool on = false;
+    int delayMs = 0;
+    bool operator==(const InfoWindowSettings &) const = default;
+};
+
 // Every setting of the clock core, as kept in memory from start to exit.
 struct ClockSettings
 {
-    int left = 385;
-    int top = 6;
-    int width = 144;
-    int height = 22;
-    QString format = QStringLiteral("ddd/dd/mmm hh:mm:ss");
-    QString tooltipFormat = QStringLiteral("Сегодня - dddd dd mmmm yyyy года.  Сейчас - hh:mm");
-    bool halfHourChime = true;
-    int fontSize = 12;
-    QString fontName = QStringLiteral("Arial");
-    int tickPeriodMs = 1000;
-    bool hourlySpeech = true;
-    bool transparency = false;
-    bool draggable = false;
-    bool infoWindow = false;
-    bool autoPosition = true;
-    std::int16_t autoOffsetLeft = 0;
-    std::int16_t autoOffsetDown = 0;
-    bool alarmsOn = false;
-    bool fontBold = false;
-    bool fontItalic = false;
-    int reminderPeriodMs = 1000;
-    bool reminderOn = false;
-    QString reminderText = QStringLiteral("Привет");
-    bool lockScreen = false;
+    PlacementSettings place;
+    FaceSettings face;
+    SpeechSettings speech;
+    AlarmSettings alarms;
+    ReminderSettings reminder;
     bool journal = false;
-    bool greet = false;
-    bool farewell = false;
-    bool signalBefore = false;
-    bool tooltip = false;
-    std::array<Position, 3> remembered{};
-    bool stayOnTop = true;
-    QString skin = QStringLiteral("Pulsar");
-    std::array<bool, kNotes> notes{};
-    bool ping = false;
-    int pingIntervalMs = 300000;
-    bool pingAnnounce = false;
-    bool pingAnnounceMail = false;
-    QString pingMail = QStringLiteral("name@example.com");
-    int infoDelayMs = 1000;
-    int fontColor = 9999;
-    int fontColorType = 2;
-    bool menuSkinOff = false;
-    bool skinsOff = false;
-    int backgroundColor = 255;
-    bool checkDiscs = false;
-    bool keyboardIndicator = false;
-
-    std::array<TDateTime, kSayTimeSlots> sayTimes{kUnsetDateTime, kUnsetDateTime, kUnsetDateTime,
-                                                   kUnsetDateTime, kUnsetDateTime, kUnsetDateTime,
-                                                   kUnsetDateTime, kUnsetDateTime, kUnsetDateTime,
-                                                   kUnsetDateTime};
-    bool sayTimesOn = false;
-
-    QList<AlarmRecord> alarms; // at most kMaxAlarms
-
+    AppearanceSettings look;
+    DesktopSettings desktop;
     PowerSettings power;
-
-    // Read at start for the menu captions; written only by the settings dialog.
-    std::array<QString, kScrollTexts> scrollTexts{
-        QStringLiteral("Нет текста"), QStringLiteral("Нет текста"), QStringLiteral("Нет текста"),
-        QStringLiteral("Нет текста"), QStringLiteral("Нет текста")};
-
+    PingSettings ping;
+    InfoWindowSettings info;
     bool operator==(const ClockSettings &) const = default;
 };
 
@@ -136,19 +180,5 @@ inline constexpr QStringView sayTime = u"Скажи_время";
 inline constexpr QStringView power = u"Выключение";
 inline constexpr QStringView scrollLine = u"Бегущая_строка";
 } // namespace keys
-
-// The 16-bit fields of the settings: nullopt when the value does not fit.
-std::optional<std::int16_t> toInt16(int value);
-
-// Reads every key of the clock core; a missing or unreadable value gives its
-// default. Dates and times use the fixed file profile.
-ClockSettings loadSettings(const IniFile &ini);
-// Writes the clock core's keys in their fixed order into `ini`, leaving every
-// other section and key as it is. The caller saves the file.
-void storeSettings(const ClockSettings &settings, IniFile &ini);
-
-// The whole settings save for the settings file: opens the file as it is on
-// disk now, replaces the clock core's keys and writes it once.
-bool saveSettingsFile(const ClockSettings &settings, const QString &path);
 
 } // namespace vremix::clock

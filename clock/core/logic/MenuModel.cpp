@@ -110,8 +110,10 @@ QList<MenuEntry> build()
     settings.isDefault = true;
 
     QList<MenuEntry> about;
-    for (int i = 1; i <= 3; ++i)
+    for (int i = 1; i <= 3; ++i) {
         about << item(("about" + std::to_string(i)).c_str(), QString());
+        about.last().informational = true;
+    }
 
     return {
         submenu("utilities", QStringLiteral("Утилиты "), utilities),

@@ -19,17 +19,17 @@ bool MinuteBlock::onTick(const ClockSettings &s, const QDateTime &now, MinuteEff
     m_lastMinute = minute;
     const int hour = t.hour();
 
-    if (s.hourlySpeech && minute == 0)
+    if (s.speech.hourly && minute == 0)
         effects.speakTime(hour, minute);
-    if (s.sayTimesOn) {
-        for (TDateTime slot : s.sayTimes) {
+    if (s.speech.sayTimesOn) {
+        for (TDateTime slot : s.speech.sayTimes) {
             if (sayTimeSlotMatches(slot, hour, minute))
                 effects.speakTime(hour, minute);
         }
     }
-    if (s.alarmsOn)
+    if (s.alarms.on)
         effects.checkAlarms(now);
-    if (s.halfHourChime && minute == 30)
+    if (s.speech.halfHourChime && minute == 30)
         effects.halfHourChime();
     if (s.power.enabled)
         effects.checkPowerSchedule(now);

@@ -6,8 +6,8 @@
 
 namespace vremix::clock {
 
-// What the minute block asks of the rest of the program. The main window
-// forwards each call to the feature that serves it.
+// What the minute block asks of the rest of the program; the program hands
+// each step to the feature that serves it.
 class MinuteEffects
 {
 public:

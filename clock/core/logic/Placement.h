@@ -1,64 +1,63 @@
 #pragma once
 
+#include "clock/core/logic/HideSlide.h"
+#include "clock/core/logic/PlacementTracker.h"
+
+#include <QObject>
 #include <QPoint>
-#include <QSize>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
 
 namespace vremix::clock {
 
-// The automatic position: in the caption bar of a maximised window, just left
-// of its three caption buttons.
-QPoint autoPosition(int screenWidth, int offsetLeft, int offsetDown, int windowWidth,
-                    int captionButtonWidth);
+struct ClockContext;
+class ClockStrip;
 
-// Step 5 of the tick: where the window must go, if anywhere.
-class PlacementTracker
+// Where the strip stands: the place from the settings, the automatic
+// position, three remembered places, hiding at the screen's edge, dragging
+// and staying on top, with their items of the "Место" and "Внешний вид" menus.
+class Placement : public QObject
 {
+    Q_OBJECT
 public:
-    void start(int screenWidth, QPoint position);
+    // `captionButtonWidth` is the width of a window caption button, nullopt
+    // when the desktop cannot say.
+    Placement(const ClockContext &ctx, ClockStrip &strip,
+              std::function<std::optional<int>()> captionButtonWidth, QObject *parent = nullptr);
 
-    // The caption button width is asked for only when the automatic position
-    // must be computed again; nullopt when the system's metrics cannot be read.
-    using ButtonWidth = std::function<std::optional<int>()>;
-    std::optional<QPoint> onTick(bool autoPositionOn, int screenWidth, QPoint current,
-                                 int windowWidth, int offsetLeft, int offsetDown,
-                                 const ButtonWidth &captionButtonWidth);
+    // Puts the strip where the settings say, as the program starts.
+    void start();
+    // Step 5 of the tick.
+    void onTick();
+    // The automatic position now, whether or not it is switched on; nothing
+    // moves when the desktop cannot give the caption button width.
+    void placeAutomatically();
+    // Moves the strip (the settings dialog's "Слева" and "Сверху").
+    void moveTo(QPoint topLeft);
+    // Where the strip stands for the user: while hidden, the place it returns to.
+    QPoint shownPosition() const;
 
-    bool resolutionChanged() const { return m_resolutionChanged; }
-    QPoint keptPosition() const { return m_kept; }
+    bool isHiddenAway() const { return m_hidden; }
+    bool isSliding() const { return m_slideTimer.isActive(); }
 
 private:
-    int m_startScreenWidth = 0;
-    int m_lastAutoWidth = 0;
-    bool m_resolutionChanged = false;
-    QPoint m_kept;
+    void rememberPosition(int index);
+    void goToPosition(int index);
+    void askAutoOffsets();
+    void toggleHide();
+    void slideStep();
+    void updateRememberedCaptions();
+
+    const ClockContext &m_ctx;
+    ClockStrip &m_strip;
+    std::function<std::optional<int>()> m_captionButtonWidth;
+    PlacementTracker m_tracker;
+    bool m_hidden = false;
+    QPoint m_hiddenFrom;
+    HideSlide m_slide;
+    QTimer m_slideTimer;
 };
-
-// The slide of "Скрыть ": one pixel per step on each axis until the target.
-class HideSlide
-{
-public:
-    HideSlide() = default;
-    HideSlide(QPoint from, QPoint target) : m_pos(from), m_target(target) {}
-
-    static QPoint target(QSize screen) { return {screen.width() - 10, screen.height() / 5}; }
-
-    bool done() const { return m_pos == m_target; }
-    QPoint step();
-
-private:
-    QPoint m_pos;
-    QPoint m_target;
-};
-
-} // namespace vremix::clock
-
-namespace vremix::clock {
-
-// The information window goes at the clock's left edge, 3 pixels below it, or
-// 3 pixels above it when it would not fit above the bottom of the screen.
-QPoint infoWindowPosition(QPoint clockPos, QSize clockSize, QSize infoSize, int screenHeight);
 
 } // namespace vremix::clock

@@ -4,6 +4,7 @@
 #include "common/IniFile.h"
 #include "common/NumberText.h"
 #include "clock/core/logic/Power.h"
+#include "clock/core/logic/SettingsTable.h"
 
 #include <QSaveFile>
 #include <QStringList>
@@ -130,13 +131,8 @@ bool writePingList(const QString &path, const QString &text)
 
 std::array<QString, kScrollTexts> readScrollTexts(const QString &settingsPath)
 {
-    const IniFile ini(settingsPath);
-    const ClockSettings defaults;
-    std::array<QString, kScrollTexts> texts;
-    for (int i = 0; i < kScrollTexts; ++i)
-        texts[i] =
-            ini.readString(keys::scrollLine, QString::number(i + 1), defaults.scrollTexts[i]);
-    return texts;
+    // The key table knows these keys and their default.
+    return loadSettings(IniFile(settingsPath)).desktop.scrollTexts;
 }
 
 bool writeScrollTexts(const QString &settingsPath, const std::array<QString, kScrollTexts> &texts)

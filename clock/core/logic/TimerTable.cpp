@@ -1,5 +1,7 @@
 #include "clock/core/logic/TimerTable.h"
 
+#include <QTimer>
+
 namespace vremix::clock {
 
 const std::array<TimerSpec, kTimerCount> &timerTable()
@@ -26,6 +28,14 @@ const std::array<TimerSpec, kTimerCount> &timerTable()
 const TimerSpec &timerSpec(TimerId id)
 {
     return timerTable()[static_cast<int>(id) - 1];
+}
+
+void setUpTimer(QTimer &timer, TimerId id)
+{
+    const TimerSpec &spec = timerSpec(id);
+    timer.setInterval(spec.defaultPeriodMs);
+    timer.setSingleShot(spec.singleShot);
+    timer.setObjectName(QString::fromLatin1(spec.role));
 }
 
 } // namespace vremix::clock

@@ -2,6 +2,8 @@
 
 #include <array>
 
+class QTimer;
+
 namespace vremix::clock {
 
 // The fourteen window timers of the main window. Periods given here are the
@@ -36,5 +38,8 @@ inline constexpr int kTimerCount = 14;
 
 const std::array<TimerSpec, kTimerCount> &timerTable();
 const TimerSpec &timerSpec(TimerId id);
+
+// Gives a feature's timer its period, kind and name from the table.
+void setUpTimer(QTimer &timer, TimerId id);
 
 } // namespace vremix::clock

@@ -3,8 +3,11 @@
 #include "common/ui/FixedColours.h"
 
 #include "clock/core/logic/Alarms.h"
-#include "clock/core/ui/ClockApp.h"
-#include "clock/core/ui/MainWindow.h"
+#include "clock/core/logic/ClockApp.h"
+#include "clock/core/logic/Placement.h"
+#include "clock/core/logic/PowerActions.h"
+#include "clock/core/logic/SettingsStore.h"
+#include "clock/core/logic/SettingsTable.h"
 #include "common/Prompts.h"
 
 #include <QButtonGroup>
@@ -125,8 +128,10 @@ void setDateIfValid(QDateEdit *edit, TDateTime value)
 
 } // namespace
 
-SettingsDialog::SettingsDialog(MainWindow &main, QWidget *parent)
-    : ToolWindow(windowName(), parent), m_main(main)
+SettingsDialog::SettingsDialog(const ClockContext &ctx, Placement &placement, PowerActions &power,
+                               std::function<void(int)> showHelp, QWidget *parent)
+    : ToolWindow(windowName(), parent), m_ctx(ctx), m_placement(placement), m_power(power),
+      m_showHelp(std::move(showHelp))
 {
     setWindowTitle(windowName());
     // A dialog border with the close box only.
@@ -183,7 +188,7 @@ QWidget *SettingsDialog::buildToolbar()
     connect(m_ok, &QPushButton::clicked, this, &SettingsDialog::okClicked);
     connect(applyButton, &QPushButton::clicked, this, [this] { apply(); });
     connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(help, &QPushButton::clicked, this, [this] { m_main.showHelp(kHelpTopic); });
+    connect(help, &QPushButton::clicked, this, [this] { m_showHelp(kHelpTopic); });
     return bar;
 }
 
@@ -514,31 +519,31 @@ QWidget *SettingsDialog::buildAlarmTab()
 
 void SettingsDialog::fill()
 {
-    const ClockSettings &s = m_main.settings();
+    const ClockSettings &s = m_ctx.store.get();
 
     // The clock may have been dragged or placed automatically since the
-    // settings were read; the window knows where it stands now.
-    const QPoint place = m_main.isHiddenAway() ? QPoint(s.left, s.top) : m_main.pos();
+    // settings were read; the strip knows where it stands now.
+    const QPoint place = m_placement.shownPosition();
     m_left->setText(QString::number(place.x()));
     m_top->setText(QString::number(place.y()));
-    m_format->setText(s.format);
-    m_tooltipFormat->setText(s.tooltipFormat);
-    m_tooltip->setChecked(s.tooltip);
-    m_tickPeriod->setText(QString::number(s.tickPeriodMs));
-    m_sayTimesOn->setChecked(s.sayTimesOn);
+    m_format->setText(s.face.format);
+    m_tooltipFormat->setText(s.face.tooltipFormat);
+    m_tooltip->setChecked(s.face.tooltip);
+    m_tickPeriod->setText(QString::number(s.face.tickPeriodMs));
+    m_sayTimesOn->setChecked(s.speech.sayTimesOn);
     for (int slot = 0; slot < kSayTimeSlots; ++slot)
-        setTimeOrMidnight(m_sayTimes[slot], s.sayTimes[slot]);
-    m_reminderOn->setChecked(s.reminderOn);
-    m_reminderSeconds->setText(QString::number(s.reminderPeriodMs / 1000));
-    m_reminderText->setText(s.reminderText);
-    m_fullScreen->setChecked(s.lockScreen);
+        setTimeOrMidnight(m_sayTimes[slot], s.speech.sayTimes[slot]);
+    m_reminderOn->setChecked(s.reminder.on);
+    m_reminderSeconds->setText(QString::number(s.reminder.periodMs / 1000));
+    m_reminderText->setText(s.reminder.text);
+    m_fullScreen->setChecked(s.reminder.fullScreen);
     m_journal->setChecked(s.journal);
-    m_hourlySpeech->setChecked(s.hourlySpeech);
-    m_halfHourChime->setChecked(s.halfHourChime);
-    m_signalBefore->setChecked(s.signalBefore);
-    m_farewell->setChecked(s.farewell);
-    m_greet->setChecked(s.greet);
-    m_infoDelay->setText(QString::number(s.infoDelayMs));
+    m_hourlySpeech->setChecked(s.speech.hourly);
+    m_halfHourChime->setChecked(s.speech.halfHourChime);
+    m_signalBefore->setChecked(s.speech.signalBefore);
+    m_farewell->setChecked(s.speech.farewell);
+    m_greet->setChecked(s.speech.greet);
+    m_infoDelay->setText(QString::number(s.info.delayMs));
 
     const PowerSettings &p = s.power;
     m_scheduleOn->setChecked(p.enabled);
@@ -555,29 +560,29 @@ void SettingsDialog::fill()
     m_countdownSeconds->setText(QString::number(p.period));
     showCountdownState();
 
-    m_pingOn->setChecked(s.ping);
-    m_pingSeconds->setText(QString::number(s.pingIntervalMs / 1000));
-    m_pingAnnounce->setChecked(s.pingAnnounce);
-    m_pingAnnounceMail->setChecked(s.pingAnnounceMail);
-    m_pingMail->setText(s.pingMail);
-    QFile list(m_main.profile().userFile(kPingListFile));
+    m_pingOn->setChecked(s.ping.on);
+    m_pingSeconds->setText(QString::number(s.ping.intervalMs / 1000));
+    m_pingAnnounce->setChecked(s.ping.announce);
+    m_pingAnnounceMail->setChecked(s.ping.announceMail);
+    m_pingMail->setText(s.ping.mail);
+    QFile list(m_ctx.profile.userFile(kPingListFile));
     if (list.open(QIODevice::ReadOnly))
         m_pingList->setPlainText(pingListText(list.readAll()));
 
-    const auto texts = readScrollTexts(m_main.profile().userFile(keys::settingsFile));
+    const auto texts = readScrollTexts(m_ctx.store.path());
     for (int i = 0; i < kScrollTexts; ++i)
         m_scrollTexts[i]->setText(texts[i]);
 
-    m_alarmsOn->setChecked(s.alarmsOn);
+    m_alarmsOn->setChecked(s.alarms.on);
     m_alarmIndex = 0;
     refreshAlarmList();
-    if (!s.alarms.isEmpty())
-        showAlarm(s.alarms.first());
+    if (!s.alarms.records.isEmpty())
+        showAlarm(s.alarms.records.first());
 }
 
 void SettingsDialog::showCountdownState()
 {
-    m_countdownState->setText(m_main.countdownRunning() ? QStringLiteral("Работа !!!")
+    m_countdownState->setText(m_power.countdownRunning() ? QStringLiteral("Работа !!!")
                                                         : QStringLiteral("Стоп!"));
 }
 
@@ -585,10 +590,9 @@ void SettingsDialog::showCountdownState()
 
 bool SettingsDialog::apply()
 {
-    const bool done = applySteps();
-    // Timers follow whatever the steps reached, also when a field stopped them.
-    m_main.applyTimers();
-    return done;
+    // Each step goes into the store at once, so the clock follows whatever
+    // the steps reached, also when a field stopped them.
+    return applySteps();
 }
 
 std::optional<int> SettingsDialog::takeField(QLineEdit *field, const FieldValue &value)
@@ -601,93 +605,99 @@ std::optional<int> SettingsDialog::takeField(QLineEdit *field, const FieldValue 
     }
     field->setFocus();
     field->selectAll();
-    m_main.prompts().message(applicationTitle(), value.refusal,
+    m_ctx.prompts.message(applicationTitle(), value.refusal,
                              value.notANumber ? MessageIcon::Error : MessageIcon::Warning);
     return std::nullopt;
 }
 
 bool SettingsDialog::applySteps()
 {
-    ClockSettings &s = m_main.editableSettings();
+    auto set = [this](auto &&change) { m_ctx.store.update(change); };
 
     // 1. Position, each number as soon as it is read.
     const auto left = takeField(m_left, readWholeField(m_left->text()));
     if (!left)
         return false;
-    s.left = *left;
-    m_main.applyPlacement();
+    set([&](ClockSettings &s) { s.place.left = *left; });
+    m_placement.moveTo(QPoint(*left, m_placement.shownPosition().y()));
     const auto top = takeField(m_top, readWholeField(m_top->text()));
     if (!top)
         return false;
-    s.top = *top;
-    m_main.applyPlacement();
+    set([&](ClockSettings &s) { s.place.top = *top; });
+    m_placement.moveTo(QPoint(*left, *top));
 
     // 2. Formats.
-    s.format = m_format->text();
-    s.tooltipFormat = m_tooltipFormat->text();
+    set([this](ClockSettings &s) {
+        s.face.format = m_format->text();
+        s.face.tooltipFormat = m_tooltipFormat->text();
+    });
 
     // 3. Tick period.
     const auto tick =
         takeField(m_tickPeriod, readPeriodField(PeriodField::TickMs, m_tickPeriod->text()));
     if (!tick)
         return false;
-    s.tickPeriodMs = *tick;
+    set([&](ClockSettings &s) { s.face.tickPeriodMs = *tick; });
 
     // 4. Speech and the say-time list.
-    s.halfHourChime = m_halfHourChime->isChecked();
-    s.hourlySpeech = m_hourlySpeech->isChecked();
-    s.sayTimesOn = m_sayTimesOn->isChecked();
-    for (int slot = 0; slot < kSayTimeSlots; ++slot)
-        s.sayTimes[slot] = timeOfDay(m_sayTimes[slot]->time());
+    set([this](ClockSettings &s) {
+        s.speech.halfHourChime = m_halfHourChime->isChecked();
+        s.speech.hourly = m_hourlySpeech->isChecked();
+        s.speech.sayTimesOn = m_sayTimesOn->isChecked();
+        for (int slot = 0; slot < kSayTimeSlots; ++slot)
+            s.speech.sayTimes[slot] = timeOfDay(m_sayTimes[slot]->time());
+    });
 
     // 5. The editor has changed the alarm list already; only the switch is left.
-    s.alarmsOn = m_alarmsOn->isChecked();
-
     // 6.
-    s.signalBefore = m_signalBefore->isChecked();
-    s.farewell = m_farewell->isChecked();
-    s.greet = m_greet->isChecked();
-    s.tooltip = m_tooltip->isChecked();
+    set([this](ClockSettings &s) {
+        s.alarms.on = m_alarmsOn->isChecked();
+        s.speech.signalBefore = m_signalBefore->isChecked();
+        s.speech.farewell = m_farewell->isChecked();
+        s.speech.greet = m_greet->isChecked();
+        s.face.tooltip = m_tooltip->isChecked();
+    });
 
     // 7. Interval reminder.
-    s.reminderOn = m_reminderOn->isChecked();
+    set([this](ClockSettings &s) { s.reminder.on = m_reminderOn->isChecked(); });
     const auto reminder = takeField(m_reminderSeconds, readPeriodField(PeriodField::ReminderSeconds,
                                                                        m_reminderSeconds->text()));
     if (!reminder)
         return false;
-    s.reminderPeriodMs = *reminder;
-    s.reminderText = m_reminderText->text();
-    s.lockScreen = m_fullScreen->isChecked();
+    set([&](ClockSettings &s) {
+        s.reminder.periodMs = *reminder;
+        s.reminder.text = m_reminderText->text();
+        s.reminder.fullScreen = m_fullScreen->isChecked();
+        // 8.
+        s.journal = m_journal->isChecked();
 
-    // 8.
-    s.journal = m_journal->isChecked();
+        // 9. Scheduled power action.
+        PowerSettings &p = s.power;
+        p.enabled = m_scheduleOn->isChecked();
+        p.time = timeOfDay(m_scheduleTime->time());
+        p.date = dateOnly(m_scheduleDate->date());
+        p.matchDate = m_scheduleDateOn->isChecked();
+        p.weekdays = m_scheduleWeekdays->text();
+        p.matchWeekdays = m_scheduleWeekdaysOn->isChecked();
+        p.scheduledAction = static_cast<std::int16_t>(m_scheduleAction->checkedId());
 
-    // 9. Scheduled power action.
-    PowerSettings &p = s.power;
-    p.enabled = m_scheduleOn->isChecked();
-    p.time = timeOfDay(m_scheduleTime->time());
-    p.date = dateOnly(m_scheduleDate->date());
-    p.matchDate = m_scheduleDateOn->isChecked();
-    p.weekdays = m_scheduleWeekdays->text();
-    p.matchWeekdays = m_scheduleWeekdaysOn->isChecked();
-    p.scheduledAction = static_cast<std::int16_t>(m_scheduleAction->checkedId());
+        // 10. Countdown action; the seconds are "Старт"'s business.
+        p.countdownAction = static_cast<std::int16_t>(m_countdownAction->checkedId());
 
-    // 10. Countdown action; the seconds are "Старт"'s business.
-    p.countdownAction = static_cast<std::int16_t>(m_countdownAction->checkedId());
-
-    // 11. Ping monitor and its address list.
-    s.ping = m_pingOn->isChecked();
-    s.pingAnnounce = m_pingAnnounce->isChecked();
-    s.pingAnnounceMail = m_pingAnnounceMail->isChecked();
-    s.pingMail = m_pingMail->text();
+        // 11. Ping monitor and its address list.
+        s.ping.on = m_pingOn->isChecked();
+        s.ping.announce = m_pingAnnounce->isChecked();
+        s.ping.announceMail = m_pingAnnounceMail->isChecked();
+        s.ping.mail = m_pingMail->text();
+    });
     const auto ping =
         takeField(m_pingSeconds, readPeriodField(PeriodField::PingSeconds, m_pingSeconds->text()));
     if (!ping)
         return false;
-    s.pingIntervalMs = *ping;
-    const QString listPath = m_main.profile().userFile(kPingListFile);
+    set([&](ClockSettings &s) { s.ping.intervalMs = *ping; });
+    const QString listPath = m_ctx.profile.userFile(kPingListFile);
     if (!writePingList(listPath, m_pingList->toPlainText())) {
-        m_main.prompts().message(
+        m_ctx.prompts.message(
             applicationTitle(),
             QStringLiteral("Не удалось записать список адресов в файл\n%1").arg(listPath),
             MessageIcon::Error);
@@ -699,22 +709,21 @@ bool SettingsDialog::applySteps()
         takeField(m_infoDelay, readPeriodField(PeriodField::InfoDelayMs, m_infoDelay->text()));
     if (!delay)
         return false;
-    s.infoDelayMs = *delay;
+    set([&](ClockSettings &s) { s.info.delayMs = *delay; });
 
     // 13. Scrolling-line texts go to the file at once.
     std::array<QString, kScrollTexts> texts;
     for (int i = 0; i < kScrollTexts; ++i)
         texts[i] = m_scrollTexts[i]->text();
-    const QString settingsPath = m_main.profile().userFile(keys::settingsFile);
+    const QString settingsPath = m_ctx.store.path();
     if (!writeScrollTexts(settingsPath, texts)) {
-        m_main.prompts().message(
+        m_ctx.prompts.message(
             applicationTitle(),
             QStringLiteral("Не удалось записать бегущую строку в файл\n%1").arg(settingsPath),
             MessageIcon::Error);
         return false;
     }
-    s.scrollTexts = texts;
-    m_main.updateScrollCaptions();
+    set([&](ClockSettings &s) { s.desktop.scrollTexts = texts; });
     return true;
 }
 
@@ -722,7 +731,7 @@ void SettingsDialog::okClicked()
 {
     if (!apply())
         return;
-    m_main.saveSettings();
+    m_ctx.store.save();
     close();
 }
 
@@ -743,13 +752,13 @@ void SettingsDialog::startCountdown()
     const auto seconds =
         takeField(m_countdownSeconds, readCountdownField(m_countdownSeconds->text()));
     if (seconds)
-        m_main.startCountdown(static_cast<std::int16_t>(*seconds));
+        m_power.startCountdown(static_cast<std::int16_t>(*seconds));
     showCountdownState();
 }
 
 void SettingsDialog::stopCountdown()
 {
-    m_main.stopCountdown();
+    m_power.stopCountdown();
     showCountdownState();
 }
 
@@ -789,7 +798,7 @@ void SettingsDialog::showAlarm(const AlarmRecord &a)
 
 void SettingsDialog::alarmChosen(int row)
 {
-    const QList<AlarmRecord> &alarms = m_main.settings().alarms;
+    const QList<AlarmRecord> &alarms = m_ctx.store.get().alarms.records;
     if (row < 0 || row >= alarms.size())
         return;
     m_alarmIndex = row;
@@ -798,7 +807,11 @@ void SettingsDialog::alarmChosen(int row)
 
 void SettingsDialog::storeCurrentAlarm()
 {
-    if (storeAlarm(m_main.editableSettings().alarms, m_alarmIndex, alarmFromControls()))
+    bool stored = false;
+    m_ctx.store.update([&](ClockSettings &s) {
+        stored = storeAlarm(s.alarms.records, m_alarmIndex, alarmFromControls());
+    });
+    if (stored)
         refreshAlarmList();
 }
 
@@ -814,16 +827,16 @@ void SettingsDialog::addEmptyAlarm()
 
 bool SettingsDialog::appendAndShow(const AlarmRecord &alarm)
 {
-    QList<AlarmRecord> &alarms = m_main.editableSettings().alarms;
-    const std::optional<int> index = appendAlarm(alarms, alarm);
+    std::optional<int> index;
+    m_ctx.store.update([&](ClockSettings &s) { index = appendAlarm(s.alarms.records, alarm); });
     if (!index) {
-        m_main.prompts().message(applicationTitle(), alarmListFullMessage(), MessageIcon::Warning);
+        m_ctx.prompts.message(applicationTitle(), alarmListFullMessage(), MessageIcon::Warning);
         return false;
     }
     m_alarmIndex = *index;
     refreshAlarmList();
     // The controls show the record that "Записать" now writes to.
-    showAlarm(alarms[*index]);
+    showAlarm(m_ctx.store.get().alarms.records[*index]);
     return true;
 }
 
@@ -832,10 +845,12 @@ void SettingsDialog::removeSelectedAlarm()
     const QModelIndexList selected = m_alarmList->selectionModel()->selectedIndexes();
     if (selected.isEmpty())
         return;
-    QList<AlarmRecord> &alarms = m_main.editableSettings().alarms;
     const int row = selected.first().row();
-    if (!removeAlarm(alarms, row))
+    bool removed = false;
+    m_ctx.store.update([&](ClockSettings &s) { removed = removeAlarm(s.alarms.records, row); });
+    if (!removed)
         return;
+    const QList<AlarmRecord> &alarms = m_ctx.store.get().alarms.records;
     // The record that moved into the place (or the new last one) becomes
     // current, so the controls never show a record that is gone.
     m_alarmIndex = std::max(0, std::min(row, int(alarms.size()) - 1));
@@ -858,7 +873,7 @@ void SettingsDialog::chooseProgram()
 void SettingsDialog::refreshAlarmList()
 {
     const QSignalBlocker blocker(m_alarmList);
-    const QList<AlarmRecord> &alarms = m_main.settings().alarms;
+    const QList<AlarmRecord> &alarms = m_ctx.store.get().alarms.records;
     m_alarmList->clear();
     m_alarmList->addItems(alarmNames(alarms));
     if (m_alarmIndex >= 0 && m_alarmIndex < alarms.size())

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "clock/core/logic/ClockSettings.h"
+#include "clock/core/logic/ClockContext.h"
 #include "clock/core/logic/SettingsForm.h"
 #include "common/ui/ToolWindow.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QButtonGroup;
@@ -20,17 +22,19 @@ class QTimeEdit;
 
 namespace vremix::clock {
 
-class MainWindow;
+class Placement;
+class PowerActions;
 
 // "Настроики": every setting of the clock on five tabs. The controls are
-// filled from the settings in memory when the window is made; "Применить"
-// and "ОК!" make the running clock follow them, "ОК!" also saves and closes.
-// The alarm editor and the countdown buttons act at once.
+// filled from the settings store when the window is made; "Применить" and
+// "ОК!" put them into the store, which the running clock follows, and "ОК!"
+// also saves and closes. The alarm editor and the countdown buttons act at once.
 class SettingsDialog : public ToolWindow
 {
     Q_OBJECT
 public:
-    explicit SettingsDialog(MainWindow &main, QWidget *parent = nullptr);
+    SettingsDialog(const ClockContext &ctx, Placement &placement, PowerActions &power,
+                   std::function<void(int)> showHelp, QWidget *parent = nullptr);
 
     static QString windowName() { return QStringLiteral("Настроики"); }
     static constexpr int kHelpTopic = 3;
@@ -72,7 +76,10 @@ private:
     bool appendAndShow(const AlarmRecord &alarm);
     void refreshAlarmList();
 
-    MainWindow &m_main;
+    const ClockContext &m_ctx;
+    Placement &m_placement;
+    PowerActions &m_power;
+    std::function<void(int)> m_showHelp;
     QTabWidget *m_tabs = nullptr;
     QPushButton *m_ok = nullptr;
 

@@ -1,12 +1,12 @@
 #include "clock/core/ui/ToolWindowHost.h"
 
-#include <QTimer>
+#include "clock/core/logic/TimerTable.h"
 
 namespace vremix::clock {
 
-ToolWindowHost::ToolWindowHost(QTimer &releaseTimer, QObject *parent)
-    : QObject(parent), m_timer(releaseTimer)
+ToolWindowHost::ToolWindowHost(QObject *parent) : QObject(parent)
 {
+    setUpTimer(m_timer, TimerId::ReleaseWindows);
     connect(&m_timer, &QTimer::timeout, this, &ToolWindowHost::releasePending);
 }
 

@@ -5,19 +5,18 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-
-class QTimer;
+#include <QTimer>
 
 namespace vremix::clock {
 
 // Tool windows exist at most once, by name. A closed window joins the pending
-// release set and is destroyed on the next tick of the release timer, so every
-// opening starts with a fresh window.
+// release set and is destroyed on the next tick of the release timer (timer 5),
+// so every opening starts with a fresh window.
 class ToolWindowHost : public QObject
 {
     Q_OBJECT
 public:
-    explicit ToolWindowHost(QTimer &releaseTimer, QObject *parent = nullptr);
+    explicit ToolWindowHost(QObject *parent = nullptr);
     ~ToolWindowHost() override;
 
     // The open (not closed) window of that name, or nullptr.
@@ -37,12 +36,13 @@ public:
 
     void adopt(ToolWindow *window);
     int pendingCount() const { return int(m_pending.size()); }
+    QTimer &releaseTimer() { return m_timer; }
 
 private:
     void windowClosed(ToolWindow *window);
     void releasePending();
 
-    QTimer &m_timer;
+    QTimer m_timer;
     QList<QPointer<ToolWindow>> m_open;
     QList<QPointer<ToolWindow>> m_pending;
 };

@@ -1,5 +1,6 @@
 #include "common/platform/linux/XkbKeyboardLayout.h"
 
+#include <QSocketNotifier>
 #include <QStringList>
 
 #include <X11/XKBlib.h>
@@ -16,10 +17,16 @@ XkbKeyboardLayout::XkbKeyboardLayout(const QByteArray &displayName)
     int reason = 0;
     m_display = XkbOpenDisplay(displayName.isEmpty() ? nullptr : displayName.constData(), nullptr,
                                nullptr, &major, &minor, &reason);
+    int opcode = 0;
+    int errorBase = 0;
+    if (m_display &&
+        !XkbQueryExtension(m_display, &opcode, &m_xkbEventBase, &errorBase, &major, &minor))
+        m_xkbEventBase = -1;
 }
 
 XkbKeyboardLayout::~XkbKeyboardLayout()
 {
+    m_notifier.reset();
     if (m_display)
         XCloseDisplay(m_display);
 }
@@ -47,6 +54,45 @@ std::optional<QString> XkbKeyboardLayout::currentCode()
     if (group < 0 || group >= layouts.size())
         return std::nullopt;
     return layoutCodeForXkb(layouts[group]);
+}
+
+bool XkbKeyboardLayout::watchChanges(bool on)
+{
+    if (!m_display || m_xkbEventBase < 0)
+        return false;
+    const unsigned long details = on ? XkbGroupStateMask : 0;
+    XkbSelectEventDetails(m_display, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask, details);
+    XFlush(m_display);
+    if (!on) {
+        m_notifier.reset();
+        readEvents(); // drop what came before the switch-off
+        return true;
+    }
+    if (!m_notifier) {
+        m_notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(m_display),
+                                                       QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, this,
+                         &XkbKeyboardLayout::readEvents);
+    }
+    return true;
+}
+
+void XkbKeyboardLayout::readEvents()
+{
+    bool groupChanged = false;
+    // XPending reads what the socket holds, so the notifier does not fire again
+    // for bytes already taken.
+    while (XPending(m_display) > 0) {
+        XEvent event;
+        XNextEvent(m_display, &event);
+        if (event.type == m_xkbEventBase) {
+            const auto *xkb = reinterpret_cast<const XkbEvent *>(&event);
+            if (xkb->any.xkb_type == XkbStateNotify && (xkb->state.changed & XkbGroupStateMask))
+                groupChanged = true;
+        }
+    }
+    if (groupChanged && m_notifier)
+        emit layoutChanged();
 }
 
 } // namespace vremix

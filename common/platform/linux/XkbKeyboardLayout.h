@@ -4,6 +4,10 @@
 
 #include <QByteArray>
 
+#include <memory>
+
+class QSocketNotifier;
+
 struct _XDisplay;
 
 namespace vremix {
@@ -21,9 +25,16 @@ public:
 
     bool available() override { return m_display != nullptr; }
     std::optional<QString> currentCode() override;
+    // Listens for XKB group changes on the display's own connection, so an
+    // idle clock is woken only when the layout really changes.
+    bool watchChanges(bool on) override;
 
 private:
+    void readEvents();
+
     _XDisplay *m_display = nullptr;
+    int m_xkbEventBase = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
 } // namespace vremix

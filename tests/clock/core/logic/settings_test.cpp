@@ -1,8 +1,12 @@
-#include "clock/core/logic/ClockSettings.h"
+// The settings file: the key table, the load and the save, and the store.
+#include "clock/core/logic/SettingsStore.h"
+#include "clock/core/logic/SettingsTable.h"
 #include "common/Cp1251.h"
 #include "common/IniFile.h"
 #include "tests/support/TestSupport.h"
 
+#include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,63 +23,68 @@ protected:
     QString file() const { return dir.filePath(QStringLiteral("ivan Vremix.ini")); }
     void write(const QString &text) { writeAll(file(), toCp1251(text)); }
     ClockSettings load() const { return loadSettings(IniFile(file())); }
+    bool save(const ClockSettings &s) const
+    {
+        IniFile ini(file());
+        storeSettings(s, ini);
+        return ini.save();
+    }
     QTemporaryDir dir;
 };
 
 ClockSettings changedEverywhere()
 {
-    ClockSettings s;
-    s.left = 1200;
-    s.top = -3;
-    s.width = 300;
-    s.height = 40;
-    s.format = QStringLiteral("hh:nn 'ч'");
-    s.tooltipFormat = QStringLiteral("dddd");
-    s.halfHourChime = false;
-    s.fontSize = 20;
-    s.fontName = QStringLiteral("Liberation Serif");
-    s.tickPeriodMs = 500;
-    s.hourlySpeech = false;
-    s.transparency = true;
-    s.draggable = true;
-    s.infoWindow = true;
-    s.autoPosition = false;
-    s.autoOffsetLeft = -5;
-    s.autoOffsetDown = 7;
-    s.alarmsOn = true;
-    s.fontBold = true;
-    s.fontItalic = true;
-    s.reminderPeriodMs = 5000;
-    s.reminderOn = true;
-    s.reminderText = QStringLiteral("Перерыв");
-    s.lockScreen = true;
+    ClockSettings s = defaultSettings();
+    s.place.left = 1200;
+    s.place.top = -3;
+    s.place.width = 300;
+    s.place.height = 40;
+    s.face.format = QStringLiteral("hh:nn 'ч'");
+    s.face.tooltipFormat = QStringLiteral("dddd");
+    s.speech.halfHourChime = false;
+    s.face.fontSize = 20;
+    s.face.fontName = QStringLiteral("Liberation Serif");
+    s.face.tickPeriodMs = 500;
+    s.speech.hourly = false;
+    s.look.transparency = true;
+    s.place.draggable = true;
+    s.info.on = true;
+    s.place.autoPosition = false;
+    s.place.autoOffsetLeft = -5;
+    s.place.autoOffsetDown = 7;
+    s.alarms.on = true;
+    s.face.fontBold = true;
+    s.face.fontItalic = true;
+    s.reminder.periodMs = 5000;
+    s.reminder.on = true;
+    s.reminder.text = QStringLiteral("Перерыв");
+    s.reminder.fullScreen = true;
     s.journal = true;
-    s.greet = true;
-    s.farewell = true;
-    s.signalBefore = true;
-    s.tooltip = true;
-    s.remembered = {Position{1, 2}, Position{-3, 4}, Position{500, 600}};
-    s.stayOnTop = false;
-    s.skin = QStringLiteral("MacOS2 (internal)");
-    s.notes = {true, false, true, false, true};
-    s.ping = true;
-    s.pingIntervalMs = 60000;
-    s.pingAnnounce = true;
-    s.pingAnnounceMail = true;
-    s.pingMail = QStringLiteral("admin@example.org");
-    s.infoDelayMs = 300;
-    s.fontColor = 0x00FF00;
-    s.fontColorType = 1;
-    s.menuSkinOff = true;
-    s.skinsOff = true;
-    s.backgroundColor = 0x123456;
-    s.checkDiscs = true;
-    s.keyboardIndicator = true;
-    s.sayTimes.fill(0.0);
-    s.sayTimes[0] = 7.0 / 24 + 30.0 / 1440;
-    s.sayTimes[9] = 23.0 / 24;
-    s.sayTimesOn = true;
-    AlarmRecord a;
+    s.speech.greet = true;
+    s.speech.farewell = true;
+    s.speech.signalBefore = true;
+    s.face.tooltip = true;
+    s.place.remembered = {Position{1, 2}, Position{-3, 4}, Position{500, 600}};
+    s.place.stayOnTop = false;
+    s.look.skin = QStringLiteral("MacOS2 (internal)");
+    s.desktop.notes = {true, false, true, false, true};
+    s.ping.on = true;
+    s.ping.intervalMs = 60000;
+    s.ping.announce = true;
+    s.ping.announceMail = true;
+    s.ping.mail = QStringLiteral("admin@example.org");
+    s.info.delayMs = 300;
+    s.look.fontColor = 0x00FF00;
+    s.look.fontColorType = 1;
+    s.look.menuSkinOff = true;
+    s.look.skinsOff = true;
+    s.look.backgroundColor = 0x123456;
+    s.desktop.keyboardIndicator = true;
+    s.speech.sayTimes.fill(0.0);
+    s.speech.sayTimes[0] = 7.0 / 24 + 30.0 / 1440;
+    s.speech.sayTimes[9] = 23.0 / 24;
+    s.speech.sayTimesOn = true;
+    AlarmRecord a = defaultAlarm();
     a.enabled = true;
     a.date = 46371.0; // 14.12.2026
     a.matchDay = a.matchMonth = a.matchYear = true;
@@ -85,11 +94,26 @@ ClockSettings changedEverywhere()
     a.message = QStringLiteral("Подъём");
     a.runProgram = true;
     a.commandLine = QStringLiteral("/usr/bin/xmessage hi");
-    AlarmRecord b;
+    AlarmRecord b = defaultAlarm();
     b.time = 0.25;
-    s.alarms = {a, b};
-    s.power = PowerSettings{true, 46372.0, 22.0 / 24, QStringLiteral("67"), true, true, 1, 3, 1800};
+    s.alarms.records = {a, b};
+    s.power = PowerSettings{true, 46372.0, 22.0 / 24, QStringLiteral("67"), true, true, 1, 3, 1800, true};
     return s;
+}
+
+
+// Times come back to the millisecond, not to the last bit of the double.
+void expectSameTimes(ClockSettings &back, const ClockSettings &s)
+{
+    for (int i = 0; i < kSayTimeSlots; ++i)
+        EXPECT_NEAR(back.speech.sayTimes[i], s.speech.sayTimes[i], 1e-8) << i;
+    back.speech.sayTimes = s.speech.sayTimes;
+    for (int i = 0; i < s.alarms.records.size() && i < back.alarms.records.size(); ++i) {
+        EXPECT_NEAR(back.alarms.records[i].time, s.alarms.records[i].time, 1e-8);
+        back.alarms.records[i].time = s.alarms.records[i].time;
+    }
+    EXPECT_NEAR(back.power.time, s.power.time, 1e-8);
+    back.power.time = s.power.time;
 }
 
 } // namespace
@@ -97,41 +121,100 @@ ClockSettings changedEverywhere()
 TEST_F(SettingsTest, FreshUserGetsTheDefaults)
 {
     const ClockSettings s = load();
-    EXPECT_EQ(s, ClockSettings{});
-    EXPECT_EQ(s.left, 385);
-    EXPECT_EQ(s.top, 6);
-    EXPECT_EQ(s.format, QStringLiteral("ddd/dd/mmm hh:mm:ss"));
-    EXPECT_EQ(s.fontName, QStringLiteral("Arial"));
-    EXPECT_EQ(s.fontSize, 12);
-    EXPECT_EQ(s.tickPeriodMs, 1000);
-    EXPECT_TRUE(s.autoPosition && s.stayOnTop && s.hourlySpeech && s.halfHourChime);
-    EXPECT_TRUE(s.alarms.isEmpty());
+    EXPECT_EQ(s, defaultSettings());
+    EXPECT_EQ(s.place.left, 385);
+    EXPECT_EQ(s.place.top, 6);
+    EXPECT_EQ(s.place.width, 144);
+    EXPECT_EQ(s.place.height, 22);
+    EXPECT_EQ(s.face.format, QStringLiteral("ddd/dd/mmm hh:mm:ss"));
+    EXPECT_EQ(s.face.fontName, QStringLiteral("Arial"));
+    EXPECT_EQ(s.face.fontSize, 12);
+    EXPECT_EQ(s.face.tickPeriodMs, 1000);
+    EXPECT_TRUE(s.place.autoPosition && s.place.stayOnTop && s.speech.hourly && s.speech.halfHourChime);
+    EXPECT_TRUE(s.alarms.records.isEmpty());
     EXPECT_EQ(s.power.date, 28031.0);
-    EXPECT_EQ(s.sayTimes[0], kUnsetDateTime);
+    EXPECT_EQ(s.speech.sayTimes[0], kUnsetDateTime);
+    EXPECT_EQ(s.desktop.scrollTexts[4], QStringLiteral("Нет текста"));
+    const AlarmRecord a = defaultAlarm();
+    EXPECT_EQ(a.weekdays, QStringLiteral("0"));
+    EXPECT_EQ(a.message, QStringLiteral("none"));
+    EXPECT_EQ(a.commandLine, QStringLiteral("NULL"));
+    EXPECT_EQ(a.date, kUnsetDateTime);
 }
 
-TEST_F(SettingsTest, SaveAndLoadRoundTrip)
+TEST_F(SettingsTest, KeyTableNamesEachKeyOnceAndEachMemberOnce)
 {
-    const ClockSettings s = changedEverywhere();
-    ASSERT_TRUE(saveSettingsFile(s, file()));
+    // Every saved key gets a value of its own through the table; after a save
+    // and a load each must come back, so two keys on one member, or a key the
+    // load and the save treat differently, show here.
+    ClockSettings s = defaultSettings();
+    QSet<QString> seen;
+    int n = 0;
+    for (const ClockKey &k : clockKeyTable()) {
+        ++n;
+        EXPECT_FALSE(seen.contains(k.section + u'/' + k.key)) << qPrintable(k.key);
+        seen.insert(k.section + u'/' + k.key);
+        switch (k.kind) {
+        case SettingKind::Integer:
+            std::get<std::function<int &(ClockSettings &)>>(k.field)(s) = 100000 + n;
+            break;
+        case SettingKind::Coordinate:
+            std::get<std::function<int &(ClockSettings &)>>(k.field)(s) = -1000 - n;
+            break;
+        case SettingKind::Size:
+        case SettingKind::Positive:
+            std::get<std::function<int &(ClockSettings &)>>(k.field)(s) = 2000 + n;
+            break;
+        case SettingKind::Int16:
+            std::get<std::function<std::int16_t &(ClockSettings &)>>(k.field)(s) =
+                static_cast<std::int16_t>(-3000 - n);
+            break;
+        case SettingKind::Bool:
+            std::get<std::function<bool &(ClockSettings &)>>(k.field)(s) = !std::get<bool>(k.def);
+            break;
+        case SettingKind::String:
+            std::get<std::function<QString &(ClockSettings &)>>(k.field)(s) =
+                QStringLiteral("значение %1").arg(n);
+            break;
+        case SettingKind::Date:
+            std::get<std::function<double &(ClockSettings &)>>(k.field)(s) = 46000.0 + n;
+            break;
+        case SettingKind::Time:
+            std::get<std::function<double &(ClockSettings &)>>(k.field)(s) = (60.0 + n) / 1440;
+            break;
+        case SettingKind::AlarmCount:
+        case SettingKind::AlarmRecords:
+            s.alarms.records = {defaultAlarm(), defaultAlarm()};
+            s.alarms.records[1].message = QStringLiteral("второй");
+            // An unset time is saved as midnight; a real one comes back.
+            s.alarms.records[0].time = s.alarms.records[1].time = 0.25;
+            break;
+        }
+    }
+    ASSERT_TRUE(save(s));
     ClockSettings back = load();
-    // Times come back to the millisecond, not to the last bit of the double.
-    for (int i = 0; i < kSayTimeSlots; ++i)
-        EXPECT_NEAR(back.sayTimes[i], s.sayTimes[i], 1e-8) << i;
-    back.sayTimes = s.sayTimes;
-    EXPECT_NEAR(back.alarms[0].time, s.alarms[0].time, 1e-8);
-    back.alarms[0].time = s.alarms[0].time;
-    EXPECT_NEAR(back.power.time, s.power.time, 1e-8);
-    back.power.time = s.power.time;
-    // Scrolling-line texts belong to the settings dialog; the save never writes them.
+    expectSameTimes(back, s);
+    // The scrolling-line texts are never written by the save.
+    EXPECT_EQ(back.desktop.scrollTexts, defaultSettings().desktop.scrollTexts);
+    back.desktop.scrollTexts = s.desktop.scrollTexts;
+    EXPECT_EQ(back, s);
+}
+
+TEST_F(SettingsTest, EveryMemberRoundTrips)
+{
+    // A member the table forgets keeps its default after a load.
+    const ClockSettings s = changedEverywhere();
+    ASSERT_TRUE(save(s));
+    ClockSettings back = load();
+    expectSameTimes(back, s);
     EXPECT_EQ(back, s);
 }
 
 TEST_F(SettingsTest, FreshSaveWritesKeysInTheirOrder)
 {
-    ClockSettings s;
-    s.alarms = {AlarmRecord{}};
-    ASSERT_TRUE(saveSettingsFile(s, file()));
+    ClockSettings s = defaultSettings();
+    s.alarms.records = {defaultAlarm()};
+    ASSERT_TRUE(save(s));
     const IniFile ini(file());
     EXPECT_EQ(ini.sections(), (QStringList{QStringLiteral("Настройки"), QStringLiteral("Скажи_время"),
                                            QStringLiteral("0"), QStringLiteral("Выключение")}));
@@ -161,7 +244,7 @@ TEST_F(SettingsTest, FreshSaveWritesKeysInTheirOrder)
     EXPECT_EQ(ini.readString(u"Настройки", u"Формат подсказки", {}),
               QStringLiteral("Сегодня - dddd dd mmmm yyyy года.  Сейчас - hh:mm"));
     EXPECT_EQ(ini.readString(u"Скажи_время", u"0", {}), QStringLiteral("0:00:00"));
-    EXPECT_EQ(loadSettings(ini).sayTimes[0], 0.0); // so a saved unset slot becomes unused
+    EXPECT_EQ(loadSettings(ini).speech.sayTimes[0], 0.0); // so a saved unset slot becomes unused
     EXPECT_EQ(ini.readString(u"0", u"Дата", {}), QStringLiteral("13.10.2173"));
     EXPECT_EQ(ini.readString(u"Выключение", u"Дата", {}), QStringLiteral("28.09.1976"));
     EXPECT_TRUE(readAll(file()).contains("\r\n"));
@@ -175,11 +258,11 @@ TEST_F(SettingsTest, SaveLeavesOtherOwnersKeysAlone)
                          "[Чемпион]\r\nИмя=Вася\r\n"
                          "[7]\r\nСообщение=старый будильник\r\n"));
     ClockSettings s = load();
-    EXPECT_EQ(s.left, 1);
-    EXPECT_EQ(s.scrollTexts[0], QStringLiteral("Привет всем"));
-    s.left = 99;
-    s.scrollTexts[0] = QStringLiteral("изменено в памяти");
-    ASSERT_TRUE(saveSettingsFile(s, file()));
+    EXPECT_EQ(s.place.left, 1);
+    EXPECT_EQ(s.desktop.scrollTexts[0], QStringLiteral("Привет всем"));
+    s.place.left = 99;
+    s.desktop.scrollTexts[0] = QStringLiteral("изменено в памяти");
+    ASSERT_TRUE(save(s));
     const IniFile ini(file());
     EXPECT_EQ(ini.readString(u"ВК", u"Основная_валюта", {}), QStringLiteral("RUB"));
     EXPECT_EQ(ini.readInteger(u"Настройки", u"Уровень_прозрачности", 0), 200);
@@ -199,13 +282,13 @@ TEST_F(SettingsTest, AtMostFiftyAlarmsAreHeld)
         text += QStringLiteral("[%1]\r\nСообщение=a%1\r\n").arg(i);
     write(text);
     ClockSettings s = load();
-    ASSERT_EQ(s.alarms.size(), kMaxAlarms);
-    EXPECT_EQ(s.alarms.last().message, QStringLiteral("a49"));
+    ASSERT_EQ(s.alarms.records.size(), kMaxAlarms);
+    EXPECT_EQ(s.alarms.records.last().message, QStringLiteral("a49"));
 
-    s.alarms.resize(3); // alarms deleted: the higher sections stay but are not read
-    ASSERT_TRUE(saveSettingsFile(s, file()));
+    s.alarms.records.resize(3); // alarms deleted: the higher sections stay but are not read
+    ASSERT_TRUE(save(s));
     const ClockSettings back = load();
-    EXPECT_EQ(back.alarms.size(), 3);
+    EXPECT_EQ(back.alarms.records.size(), 3);
     EXPECT_TRUE(IniFile(file()).sectionExists(u"49"));
 }
 
@@ -214,7 +297,7 @@ TEST_F(SettingsTest, UnreadableValuesFallBackToDefaults)
     QByteArray bytes = toCp1251(QStringLiteral(
         "мусор без знака равенства\r[Настройки]\rСлева=левее\rСверху=70000\r"
         "Формат=\rЧастота_обновления=0\rРазмер_шрифта=-4\rАвтопозиция_влево=40000\r"
-        "Длина=99999999999999999999\rПоверх=да\r"
+        "Длина=99999999999999999999\rШирина=2147483647\rx1=40000\rПоверх=да\r"
         "[Скажи_время]\r0=25:00:00\r1=7:30\r"));
     bytes += QByteArray("\x00\xff\xfe\x01garbage\x00=\x00\r", 16);
     bytes += toCp1251(QStringLiteral("[Выключение]\rДата=31.02.2026\rПериод=abc\r"
@@ -223,33 +306,76 @@ TEST_F(SettingsTest, UnreadableValuesFallBackToDefaults)
     writeAll(file(), bytes);
 
     const ClockSettings s = load();
-    const ClockSettings d;
-    EXPECT_EQ(s.left, d.left);
-    EXPECT_EQ(s.top, 70000); // a plain int: read as written
-    EXPECT_EQ(s.format, QString());
-    EXPECT_EQ(s.tickPeriodMs, d.tickPeriodMs);
-    EXPECT_EQ(s.fontSize, d.fontSize);
-    EXPECT_EQ(s.autoOffsetLeft, d.autoOffsetLeft);
-    EXPECT_EQ(s.width, d.width);
-    EXPECT_EQ(s.stayOnTop, d.stayOnTop);
-    EXPECT_EQ(s.sayTimes[0], kUnsetDateTime);
-    EXPECT_NEAR(s.sayTimes[1], 7.5 / 24, 1e-9);
-    EXPECT_EQ(s.power.date, kPowerDefaultDate);
+    const ClockSettings d = defaultSettings();
+    EXPECT_EQ(s.place.left, d.place.left);
+    // Places and sizes outside the screen's 16-bit coordinates are unreadable.
+    EXPECT_EQ(s.place.top, d.place.top);
+    EXPECT_EQ(s.place.width, d.place.width);
+    EXPECT_EQ(s.place.height, d.place.height);
+    EXPECT_EQ(s.place.remembered[0].left, 0);
+    EXPECT_EQ(s.face.format, QString());
+    EXPECT_EQ(s.face.tickPeriodMs, d.face.tickPeriodMs);
+    EXPECT_EQ(s.face.fontSize, d.face.fontSize);
+    EXPECT_EQ(s.place.autoOffsetLeft, d.place.autoOffsetLeft);
+    EXPECT_EQ(s.place.stayOnTop, d.place.stayOnTop);
+    EXPECT_EQ(s.speech.sayTimes[0], kUnsetDateTime);
+    EXPECT_NEAR(s.speech.sayTimes[1], 7.5 / 24, 1e-9);
+    EXPECT_EQ(s.power.date, 28031.0);
     EXPECT_EQ(s.power.period, 0);
 
-    ASSERT_TRUE(saveSettingsFile(s, file()));
+    ASSERT_TRUE(save(s));
     const IniFile ini(file());
     EXPECT_EQ(ini.readInteger(u"Настройки", u"Частота_обновления", 0), 1000);
     EXPECT_EQ(ini.readString(u"Выключение", u"Дата", {}), QStringLiteral("28.09.1976"));
     EXPECT_EQ(ini.readString(u"Чистка", u"Папка", {}), QStringLiteral("/tmp"));
     EXPECT_EQ(ini.readString(u"Чистка", u"Огромное", {}).size(), IniFile::kMaxValueLength);
-    EXPECT_EQ(loadSettings(ini).tickPeriodMs, 1000);
+    EXPECT_EQ(loadSettings(ini).face.tickPeriodMs, 1000);
 }
 
 TEST_F(SettingsTest, TimeInAnotherRegionalFormatReadsAsUnset)
 {
     write(QStringLiteral("[Скажи_время]\r\n0=9:05:00 PM\r\n1=21.05.00\r\n"));
     const ClockSettings s = load();
-    EXPECT_NEAR(s.sayTimes[0], 21.0 / 24 + 5.0 / 1440, 1e-9);
-    EXPECT_EQ(s.sayTimes[1], kUnsetDateTime);
+    EXPECT_NEAR(s.speech.sayTimes[0], 21.0 / 24 + 5.0 / 1440, 1e-9);
+    EXPECT_EQ(s.speech.sayTimes[1], kUnsetDateTime);
+}
+
+TEST_F(SettingsTest, StoreSavesLiveStateThenTheCompanionFiles)
+{
+    write(QStringLiteral("[Настройки]\r\nСлева=10\r\nУровень_прозрачности=99\r\n"));
+    SettingsStore store(file());
+    QSignalSpy changed(&store, &SettingsStore::changed);
+    store.load();
+    EXPECT_EQ(store.get().place.left, 10);
+    store.update([](ClockSettings &s) { s.place.top = 77; });
+    EXPECT_EQ(changed.count(), 2);
+
+    QStringList order;
+    store.addSaveHook([&](ClockSettings &s) {
+        order << QStringLiteral("hook");
+        s.place.left = 640; // where the strip really is
+    });
+    store.addCompanionFile([&] {
+        // The settings file is already written when a companion saves.
+        order << QStringLiteral("mail %1").arg(IniFile(file()).readInteger(u"Настройки", u"Слева", 0));
+        return true;
+    });
+    bool wallpaperOk = true;
+    store.addCompanionFile([&] {
+        order << QStringLiteral("wallpaper");
+        return wallpaperOk;
+    });
+    EXPECT_TRUE(store.save());
+    EXPECT_EQ(order, (QStringList{QStringLiteral("hook"), QStringLiteral("mail 640"),
+                                  QStringLiteral("wallpaper")}));
+    const IniFile ini(file());
+    EXPECT_EQ(ini.readInteger(u"Настройки", u"Сверху", 0), 77);
+    EXPECT_EQ(ini.readInteger(u"Настройки", u"Уровень_прозрачности", 0), 99);
+
+    // A key another feature wrote at once survives the next save.
+    ASSERT_TRUE(store.writeKeys([](IniFile &f) { f.writeInteger(u"Настройки", u"Уровень_прозрачности", 5); }));
+    EXPECT_EQ(store.readFile().readInteger(u"Настройки", u"Уровень_прозрачности", 0), 5);
+    wallpaperOk = false;
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(IniFile(file()).readInteger(u"Настройки", u"Уровень_прозрачности", 0), 5);
 }

@@ -1,6 +1,13 @@
+#include "clock/core/logic/ClockTick.h"
 #include "clock/core/logic/MinuteBlock.h"
 #include "clock/core/logic/Placement.h"
+#include "clock/core/logic/HideSlide.h"
+#include "clock/core/logic/InfoWindowTrigger.h"
+#include "clock/core/logic/PlacementTracker.h"
+#include "clock/core/logic/SettingsTable.h"
 #include "clock/core/logic/TimerTable.h"
+
+#include "tests/support/FeatureFixture.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -34,7 +41,7 @@ QDateTime at(int h, int m, int s = 0)
 
 TEST(MinuteBlock, RunsOnTheFirstTickAndOncePerMinute)
 {
-    ClockSettings s;
+    const ClockSettings s = defaultSettings();
     MinuteBlock block;
     RecordingEffects fx;
     EXPECT_EQ(block.lastMinute(), 90);
@@ -55,47 +62,47 @@ TEST(MinuteBlock, SubStepsFollowTheirSwitches)
     };
     const Case cases[] = {
         {"hourly speech", at(7, 0), [](ClockSettings &) {}, {QStringLiteral("speak 7:0")}},
-        {"hourly speech off", at(7, 0), [](ClockSettings &s) { s.hourlySpeech = false; }, {}},
+        {"hourly speech off", at(7, 0), [](ClockSettings &s) { s.speech.hourly = false; }, {}},
         {"half hour", at(7, 30), [](ClockSettings &) {}, {QStringLiteral("chime")}},
-        {"half hour off", at(7, 30), [](ClockSettings &s) { s.halfHourChime = false; }, {}},
+        {"half hour off", at(7, 30), [](ClockSettings &s) { s.speech.halfHourChime = false; }, {}},
         {"slot and hour both speak", at(7, 0),
          [](ClockSettings &s) {
-             s.sayTimesOn = true;
-             s.sayTimes[3] = 7.0 / 24;
+             s.speech.sayTimesOn = true;
+             s.speech.sayTimes[3] = 7.0 / 24;
          },
          {QStringLiteral("speak 7:0"), QStringLiteral("speak 7:0")}},
         {"slots need their switch", at(8, 15),
-         [](ClockSettings &s) { s.sayTimes[0] = 8.25 / 24; }, {}},
+         [](ClockSettings &s) { s.speech.sayTimes[0] = 8.25 / 24; }, {}},
         {"slot at a quarter", at(8, 15),
          [](ClockSettings &s) {
-             s.sayTimesOn = true;
-             s.sayTimes[0] = 8.25 / 24;
+             s.speech.sayTimesOn = true;
+             s.speech.sayTimes[0] = 8.25 / 24;
          },
          {QStringLiteral("speak 8:15")}},
         {"0.0 is an unused slot", at(0, 0),
          [](ClockSettings &s) {
-             s.hourlySpeech = false;
-             s.sayTimesOn = true;
-             s.sayTimes.fill(0.0);
+             s.speech.hourly = false;
+             s.speech.sayTimesOn = true;
+             s.speech.sayTimes.fill(0.0);
          },
          {}},
         {"the unset value falls on midnight", at(0, 0),
          [](ClockSettings &s) {
-             s.hourlySpeech = false;
-             s.sayTimesOn = true;
-             s.sayTimes.fill(0.0);
-             s.sayTimes[5] = kUnsetDateTime;
+             s.speech.hourly = false;
+             s.speech.sayTimesOn = true;
+             s.speech.sayTimes.fill(0.0);
+             s.speech.sayTimes[5] = kUnsetDateTime;
          },
          {QStringLiteral("speak 0:0")}},
         {"alarms and power in order", at(7, 30),
          [](ClockSettings &s) {
-             s.alarmsOn = true;
+             s.alarms.on = true;
              s.power.enabled = true;
          },
          {QStringLiteral("alarms"), QStringLiteral("chime"), QStringLiteral("power")}},
     };
     for (const Case &c : cases) {
-        ClockSettings s;
+        ClockSettings s = defaultSettings();
         c.setup(s);
         MinuteBlock block;
         RecordingEffects fx;
@@ -169,4 +176,70 @@ TEST(TimerTable, FourteenTimersInOrder)
     EXPECT_EQ(timerSpec(TimerId::ReleaseWindows).defaultPeriodMs, 100);
     EXPECT_TRUE(timerSpec(TimerId::WallpaperStart).singleShot);
     EXPECT_TRUE(timerSpec(TimerId::Tick).runsAtStart);
+}
+
+namespace {
+
+class ClockTickTest : public test::FeatureFixture
+{
+protected:
+    void start(const QString &settings = QString())
+    {
+        loadSettings(settings);
+        placement = std::make_unique<Placement>(ctx, strip, [] { return std::optional<int>(30); });
+        placement->start();
+        tick = std::make_unique<ClockTick>(ctx, strip, *placement, steps);
+    }
+    RecordingEffects steps;
+    std::unique_ptr<Placement> placement;
+    std::unique_ptr<ClockTick> tick;
+};
+
+} // namespace
+
+TEST_F(ClockTickTest, ShowsTheTimeRunsTheMinuteBlockAndPlaces)
+{
+    now = QDateTime(QDate(2026, 12, 15), QTime(7, 0, 0));
+    start();
+    EXPECT_EQ(tick->timer().interval(), 1000);
+    EXPECT_FALSE(tick->timer().isActive()); // until the program starts it
+    tick->tick();
+    EXPECT_EQ(tick->minuteBlockRuns(), 1); // 07:00:00, yet the first tick runs the block
+    EXPECT_EQ(steps.calls, QStringList{QStringLiteral("speak 7:0")});
+    EXPECT_EQ(strip.text, QStringLiteral("Вт.15.дек 07:00:00"));
+    EXPECT_TRUE(strip.toolTip.isEmpty()); // "Подсказка" is off
+    EXPECT_EQ(strip.pos, QPoint(1920 - strip.size.width() - 3 * 30 - 20, 1));
+
+    now = now.addSecs(30);
+    tick->tick();
+    EXPECT_EQ(tick->minuteBlockRuns(), 1);
+    EXPECT_EQ(strip.text, QStringLiteral("Вт.15.дек 07:00:30"));
+    now = now.addSecs(30);
+    tick->tick();
+    EXPECT_EQ(tick->minuteBlockRuns(), 2);
+}
+
+TEST_F(ClockTickTest, FormatsTooltipAndPeriodFollowTheSettings)
+{
+    now = QDateTime(QDate(2026, 12, 15), QTime(7, 0, 0));
+    start(QStringLiteral("[Настройки]\r\nФормат=hh:nn\r\nПодсказка=1\r\nЧастота_обновления=250\r\n"));
+    EXPECT_EQ(tick->timer().interval(), 250);
+    tick->tick();
+    EXPECT_EQ(strip.text, QStringLiteral("07:00"));
+    EXPECT_EQ(strip.toolTip, QStringLiteral("Сегодня - вторник 15 Декабрь 2026 года.  Сейчас - 07:00"));
+
+    // The settings dialog changes the store; the tick follows, a running
+    // timer is restarted only when its period really changes.
+    tick->start();
+    store.update([](ClockSettings &s) {
+        s.face.format = QStringLiteral("ss");
+        s.face.tooltip = false;
+    });
+    EXPECT_EQ(tick->timer().interval(), 250);
+    store.update([](ClockSettings &s) { s.face.tickPeriodMs = 500; });
+    EXPECT_EQ(tick->timer().interval(), 500);
+    EXPECT_TRUE(tick->timer().isActive());
+    tick->tick();
+    EXPECT_EQ(strip.text, QStringLiteral("00"));
+    EXPECT_TRUE(strip.toolTip.isEmpty());
 }

@@ -1,4 +1,4 @@
-#include "clock/core/ui/ClockApp.h"
+#include "clock/core/logic/ClockApp.h"
 
 namespace vremix::clock {
 

@@ -1,13 +1,12 @@
-// The settings dialog "Настроики" on a real clock window: what it shows,
-// what an apply changes, and where an apply stops.
+// The settings dialog "Настроики" in the running clock: what it shows, what an
+// apply changes and how the clock follows, and where an apply stops.
 #include "clock/core/logic/Alarms.h"
-#include "clock/core/ui/ClockApp.h"
+#include "clock/core/logic/ClockApp.h"
 #include "tests/support/ClockFixture.h"
 #include "clock/core/logic/ClockSettings.h"
 #include "common/Cp1251.h"
 #include "common/ui/HelpWindow.h"
 #include "common/IniFile.h"
-#include "clock/core/ui/MainWindow.h"
 #include "common/NumberText.h"
 #include "clock/core/logic/Power.h"
 #include "clock/core/ui/SettingsDialog.h"
@@ -45,11 +44,8 @@ namespace {
 
 const QString kNoText = QStringLiteral("Нет текста");
 
-// Runs a window timer's handlers now, as if its period had passed.
-void fire(QTimer &timer)
-{
-    QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection);
-}
+using test::ClockUnderTest;
+using test::fire;
 
 QString alarmSection(int index, const QString &time, const QString &message)
 {
@@ -65,7 +61,7 @@ class SettingsDialogTest : public test::ClockFixture
 protected:
     SettingsDialogTest() { now = QDateTime(QDate(2026, 12, 15), QTime(7, 0, 0)); }
 
-    SettingsDialog *open(MainWindow &w)
+    SettingsDialog *open(ClockUnderTest &w)
     {
         w.action(QStringLiteral("settings"))->trigger();
         auto *dialog = qobject_cast<SettingsDialog *>(w.tools().find(SettingsDialog::windowName()));
@@ -77,7 +73,7 @@ protected:
 
     // Closes the dialog (if open), lets the release timer free it and opens
     // a fresh one.
-    SettingsDialog *reopen(MainWindow &w)
+    SettingsDialog *reopen(ClockUnderTest &w)
     {
         if (m_dialog)
             m_dialog->close();
@@ -182,7 +178,7 @@ TEST_F(SettingsDialogTest, MenuItemOpensOneDialogWithItsCaptions)
 TEST_F(SettingsDialogTest, ShowFillsTheControlsFromMemory)
 {
     auto w = start(QStringLiteral(
-        "[Настройки]\r\nСлева=100\r\nСверху=50\r\nТаймер=2500\r\nПинг_интервал=90000\r\n"
+        "[Настройки]\r\nАвтопозиция=0\r\nСлева=100\r\nСверху=50\r\nТаймер=2500\r\nПинг_интервал=90000\r\n"
         "Задержка_ИО=700\r\n[Выключение]\r\nДействие_время=2\r\nДействие_таймер=7\r\nПериод=42\r\n"
         "Дни_недели=67\r\nВремя=23:15:00\r\nДата=02.01.2027\r\n"));
     open(*w);
@@ -271,31 +267,31 @@ TEST_F(SettingsDialogTest, ApplyTakesEveryField)
     EXPECT_TRUE(prompts.messages.isEmpty());
     EXPECT_TRUE(m_dialog->isVisible());
     const ClockSettings &s = w->settings();
-    EXPECT_EQ(s.left, 200);
-    EXPECT_EQ(s.top, 40);
+    EXPECT_EQ(s.place.left, 200);
+    EXPECT_EQ(s.place.top, 40);
     EXPECT_EQ(w->pos(), QPoint(200, 40));
-    EXPECT_EQ(s.format, QStringLiteral("hh:nn"));
-    EXPECT_EQ(s.tooltipFormat, QStringLiteral("dd.mm.yyyy"));
-    EXPECT_TRUE(s.tooltip);
-    EXPECT_EQ(s.tickPeriodMs, 500);
+    EXPECT_EQ(s.face.format, QStringLiteral("hh:nn"));
+    EXPECT_EQ(s.face.tooltipFormat, QStringLiteral("dd.mm.yyyy"));
+    EXPECT_TRUE(s.face.tooltip);
+    EXPECT_EQ(s.face.tickPeriodMs, 500);
     EXPECT_EQ(w->timer(TimerId::Tick).interval(), 500);
     EXPECT_TRUE(w->timer(TimerId::Tick).isActive());
-    EXPECT_TRUE(s.sayTimesOn);
-    EXPECT_EQ(s.sayTimes[2], timeOfDay(QTime(12, 30)));
-    EXPECT_EQ(s.sayTimes[0], 0.0); // 00:00: unused
-    EXPECT_TRUE(s.reminderOn);
-    EXPECT_EQ(s.reminderPeriodMs, 5000);
+    EXPECT_TRUE(s.speech.sayTimesOn);
+    EXPECT_EQ(s.speech.sayTimes[2], timeOfDay(QTime(12, 30)));
+    EXPECT_EQ(s.speech.sayTimes[0], 0.0); // 00:00: unused
+    EXPECT_TRUE(s.reminder.on);
+    EXPECT_EQ(s.reminder.periodMs, 5000);
     EXPECT_TRUE(w->timer(TimerId::IntervalReminder).isActive());
     EXPECT_EQ(w->timer(TimerId::IntervalReminder).interval(), 5000);
-    EXPECT_EQ(s.reminderText, QStringLiteral("Разомнись"));
-    EXPECT_TRUE(s.lockScreen);
+    EXPECT_EQ(s.reminder.text, QStringLiteral("Разомнись"));
+    EXPECT_TRUE(s.reminder.fullScreen);
     EXPECT_TRUE(s.journal);
-    EXPECT_FALSE(s.hourlySpeech);
-    EXPECT_FALSE(s.halfHourChime);
-    EXPECT_TRUE(s.signalBefore);
-    EXPECT_TRUE(s.farewell);
-    EXPECT_TRUE(s.greet);
-    EXPECT_EQ(s.infoDelayMs, 1500);
+    EXPECT_FALSE(s.speech.hourly);
+    EXPECT_FALSE(s.speech.halfHourChime);
+    EXPECT_TRUE(s.speech.signalBefore);
+    EXPECT_TRUE(s.speech.farewell);
+    EXPECT_TRUE(s.speech.greet);
+    EXPECT_EQ(s.info.delayMs, 1500);
     EXPECT_EQ(w->timer(TimerId::InfoWindowDelay).interval(), 1500);
     EXPECT_TRUE(s.power.enabled);
     EXPECT_EQ(s.power.time, timeOfDay(QTime(23, 0)));
@@ -305,17 +301,16 @@ TEST_F(SettingsDialogTest, ApplyTakesEveryField)
     EXPECT_TRUE(s.power.matchWeekdays);
     EXPECT_EQ(s.power.scheduledAction, 2);
     EXPECT_EQ(s.power.countdownAction, 3);
-    EXPECT_TRUE(s.ping);
-    EXPECT_EQ(s.pingIntervalMs, 60000);
-    EXPECT_EQ(w->timer(TimerId::Ping).interval(), 60000);
-    EXPECT_TRUE(s.pingAnnounce);
-    EXPECT_TRUE(s.pingAnnounceMail);
-    EXPECT_EQ(s.pingMail, QStringLiteral("admin@example.org"));
+    EXPECT_TRUE(s.ping.on);
+    EXPECT_EQ(s.ping.intervalMs, 60000);
+    EXPECT_TRUE(s.ping.announce);
+    EXPECT_TRUE(s.ping.announceMail);
+    EXPECT_EQ(s.ping.mail, QStringLiteral("admin@example.org"));
     EXPECT_EQ(test::readAll(pingListFile()), toCp1251(QStringLiteral("Шлюз\r\n10.0.0.1\r\n")));
-    EXPECT_EQ(s.scrollTexts[0], QStringLiteral("Первая"));
-    EXPECT_EQ(s.scrollTexts[1], kNoText);
-    EXPECT_EQ(s.scrollTexts[4], QStringLiteral("Пятая строка"));
-    EXPECT_TRUE(s.alarmsOn);
+    EXPECT_EQ(s.desktop.scrollTexts[0], QStringLiteral("Первая"));
+    EXPECT_EQ(s.desktop.scrollTexts[1], kNoText);
+    EXPECT_EQ(s.desktop.scrollTexts[4], QStringLiteral("Пятая строка"));
+    EXPECT_TRUE(s.alarms.on);
 
     // "Применить" writes only the scrolling-line texts; the save is "ОК!"'s.
     EXPECT_EQ(iniValue(keys::scrollLine, u"5"), QStringLiteral("Пятая строка"));
@@ -352,9 +347,9 @@ TEST_P(RefusedFieldTest, StopsTheApplyAtThatField)
     EXPECT_EQ(prompts.messages[0].title, applicationTitle());
     EXPECT_EQ(prompts.messages[0].text, c.message);
     EXPECT_EQ(prompts.messages[0].icon, c.icon);
-    EXPECT_EQ(w->settings().format, c.formatApplied ? QStringLiteral("hh:nn") : before.format);
+    EXPECT_EQ(w->settings().face.format, c.formatApplied ? QStringLiteral("hh:nn") : before.face.format);
     // The last step is never reached.
-    EXPECT_EQ(w->settings().scrollTexts[0], kNoText);
+    EXPECT_EQ(w->settings().desktop.scrollTexts[0], kNoText);
     EXPECT_EQ(iniValue(keys::scrollLine, u"1"), QStringLiteral("(none)"));
     EXPECT_EQ(w->action(QStringLiteral("scroll1"))->text(), QStringLiteral("Нет текста..."));
     // The user is taken to the field.
@@ -392,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsDialogTest, LettersInLeftLeaveEverySettingAsItWasAndOkNeitherSavesNorCloses)
 {
-    auto w = start(QStringLiteral("[Настройки]\r\nСлева=100\r\nСверху=50\r\n"));
+    auto w = start(QStringLiteral("[Настройки]\r\nАвтопозиция=0\r\nСлева=100\r\nСверху=50\r\n"));
     const QByteArray fileBefore = test::readAll(settingsFile());
     const ClockSettings before = w->settings();
     open(*w);
@@ -431,8 +426,8 @@ TEST_F(SettingsDialogTest, TimersFollowAnApplyThatStoppedAfterChangingThem)
     EXPECT_EQ(w->timer(TimerId::Tick).interval(), 250);
     EXPECT_TRUE(w->timer(TimerId::IntervalReminder).isActive());
     EXPECT_EQ(w->timer(TimerId::IntervalReminder).interval(), 7000);
-    EXPECT_FALSE(w->settings().ping);
-    EXPECT_EQ(w->settings().pingIntervalMs, 300000);
+    EXPECT_FALSE(w->settings().ping.on);
+    EXPECT_EQ(w->settings().ping.intervalMs, 300000);
 }
 
 TEST_F(SettingsDialogTest, OkAppliesSavesAndCloses)
@@ -444,7 +439,7 @@ TEST_F(SettingsDialogTest, OkAppliesSavesAndCloses)
     click("ok");
 
     EXPECT_TRUE(prompts.messages.isEmpty());
-    EXPECT_EQ(w->settings().reminderPeriodMs, 5000);
+    EXPECT_EQ(w->settings().reminder.periodMs, 5000);
     EXPECT_EQ(iniValue(keys::general, u"Таймер"), QStringLiteral("5000"));
     EXPECT_EQ(iniValue(keys::general, u"Слева"), QStringLiteral("300"));
     EXPECT_FALSE(m_dialog->isVisible());
@@ -474,7 +469,7 @@ TEST_P(ScrollCaptionTest, MenuCaptionIsTheFirstTenCharacters)
     type("scroll3", GetParam().text);
     click("apply");
     EXPECT_EQ(w->action(QStringLiteral("scroll3"))->text(), GetParam().caption);
-    EXPECT_EQ(w->settings().scrollTexts[2], GetParam().text);
+    EXPECT_EQ(w->settings().desktop.scrollTexts[2], GetParam().text);
     EXPECT_EQ(iniValue(keys::scrollLine, u"3"), GetParam().text);
     EXPECT_EQ(iniValue(keys::scrollLine, u"1"), kNoText);
 }
@@ -493,7 +488,7 @@ TEST_F(SettingsDialogTest, ScrollTextsAreReadFromTheFileWhenShown)
     open(*w);
     EXPECT_EQ(text("scroll2"), QStringLiteral("Пёс"));
     EXPECT_EQ(text("scroll3"), kNoText);
-    EXPECT_EQ(w->settings().scrollTexts[1], QStringLiteral("Кот"));
+    EXPECT_EQ(w->settings().desktop.scrollTexts[1], QStringLiteral("Кот"));
 }
 
 // --- exit without applying ------------------------------------------------------
@@ -504,7 +499,7 @@ class ClosingTest : public SettingsDialogTest, public ::testing::WithParamInterf
 
 TEST_P(ClosingTest, ChangesNothingButTheAlarms)
 {
-    auto w = start(QStringLiteral("[Настройки]\r\nСлева=100\r\nСверху=50\r\n"));
+    auto w = start(QStringLiteral("[Настройки]\r\nАвтопозиция=0\r\nСлева=100\r\nСверху=50\r\n"));
     ClockSettings expected = w->settings();
     open(*w);
     type("left", QStringLiteral("400"));
@@ -516,7 +511,7 @@ TEST_P(ClosingTest, ChangesNothingButTheAlarms)
     control<QPlainTextEdit>("pingList")->setPlainText(QStringLiteral("a\nb\n"));
     check("alarmsOn", true);
     click("alarmAdd"); // alarm edits take effect at once
-    expected.alarms.append(newEmptyAlarm());
+    expected.alarms.records.append(newEmptyAlarm());
 
     switch (GetParam()) {
     case 0:
@@ -550,7 +545,7 @@ TEST_F(SettingsDialogTest, EnterPressesOk)
     open(*w);
     type("format", QStringLiteral("hh:nn"));
     QTest::keyClick(control<QLineEdit>("format"), Qt::Key_Return);
-    EXPECT_EQ(w->settings().format, QStringLiteral("hh:nn"));
+    EXPECT_EQ(w->settings().face.format, QStringLiteral("hh:nn"));
     EXPECT_EQ(iniValue(keys::general, u"Формат"), QStringLiteral("hh:nn"));
     EXPECT_FALSE(m_dialog->isVisible());
 }
@@ -592,7 +587,7 @@ TEST_F(SettingsDialogTest, SayTimePickersStandInTheirGridAndPickerKEditsSlotKMin
     }
     click("apply");
     for (int slot = 0; slot < kSayTimeSlots; ++slot)
-        EXPECT_EQ(w->settings().sayTimes[slot], timeOfDay(QTime(slot + 1, 11 + slot))) << slot;
+        EXPECT_EQ(w->settings().speech.sayTimes[slot], timeOfDay(QTime(slot + 1, 11 + slot))) << slot;
 }
 
 // --- countdown --------------------------------------------------------------------
@@ -669,7 +664,7 @@ TEST_F(SettingsDialogTest, AlarmEditorWorksOnTheListAtOnce)
             out << list->item(i)->text();
         return out;
     };
-    auto messages = [&w] { return alarmNames(w->settings().alarms); };
+    auto messages = [&w] { return alarmNames(w->settings().alarms.records); };
     EXPECT_EQ(names(), (QStringList{QStringLiteral("Подъём"), QStringLiteral("Обед"),
                                     QStringLiteral("Отбой")}));
     // Record 0 is current when the dialog opens.
@@ -702,23 +697,23 @@ TEST_F(SettingsDialogTest, AlarmEditorWorksOnTheListAtOnce)
     stored.message = QStringLiteral("Спать");
     stored.runProgram = true;
     stored.commandLine = QStringLiteral("/usr/bin/true");
-    ASSERT_EQ(w->settings().alarms.size(), 3);
-    EXPECT_TRUE(w->settings().alarms[2] == stored);
+    ASSERT_EQ(w->settings().alarms.records.size(), 3);
+    EXPECT_TRUE(w->settings().alarms.records[2] == stored);
     EXPECT_EQ(names(), messages());
 
     // "Записать как новый": the controls become record 3.
     type("alarmMessage", QStringLiteral("Спать ещё"));
     click("alarmStoreNew");
-    ASSERT_EQ(w->settings().alarms.size(), 4);
-    EXPECT_EQ(w->settings().alarms[3].message, QStringLiteral("Спать ещё"));
-    EXPECT_EQ(w->settings().alarms[3].time, stored.time);
-    EXPECT_EQ(w->settings().alarms[2].message, QStringLiteral("Спать"));
+    ASSERT_EQ(w->settings().alarms.records.size(), 4);
+    EXPECT_EQ(w->settings().alarms.records[3].message, QStringLiteral("Спать ещё"));
+    EXPECT_EQ(w->settings().alarms.records[3].time, stored.time);
+    EXPECT_EQ(w->settings().alarms.records[2].message, QStringLiteral("Спать"));
     EXPECT_EQ(list->currentRow(), 3);
 
     // "Добавить": an empty record, shown for editing.
     click("alarmAdd");
-    ASSERT_EQ(w->settings().alarms.size(), 5);
-    EXPECT_TRUE(w->settings().alarms[4] == newEmptyAlarm());
+    ASSERT_EQ(w->settings().alarms.records.size(), 5);
+    EXPECT_TRUE(w->settings().alarms.records[4] == newEmptyAlarm());
     EXPECT_EQ(text("alarmMessage"), QStringLiteral("Новый пустой"));
     EXPECT_EQ(list->currentRow(), 4);
 
@@ -735,13 +730,13 @@ TEST_F(SettingsDialogTest, AlarmEditorWorksOnTheListAtOnce)
     // Without a selection "Удалить" does nothing.
     list->clearSelection();
     click("alarmRemove");
-    EXPECT_EQ(w->settings().alarms.size(), 4);
+    EXPECT_EQ(w->settings().alarms.records.size(), 4);
 
     // The master switch waits for an apply, and the count follows the list.
     check("alarmsOn", true);
-    EXPECT_FALSE(w->settings().alarmsOn);
+    EXPECT_FALSE(w->settings().alarms.on);
     click("ok");
-    EXPECT_TRUE(w->settings().alarmsOn);
+    EXPECT_TRUE(w->settings().alarms.on);
     EXPECT_EQ(iniValue(keys::general, u"Всего_будильников"), QStringLiteral("4"));
     EXPECT_EQ(iniValue(u"3", u"Сообщение"), QStringLiteral("Новый пустой"));
     EXPECT_TRUE(prompts.messages.isEmpty());
@@ -762,7 +757,7 @@ TEST_F(SettingsDialogTest, FiftyFirstAlarmIsRefused)
         ASSERT_EQ(prompts.messages.size(), 1) << button;
         EXPECT_EQ(prompts.messages[0].text, alarmListFullMessage());
         EXPECT_EQ(prompts.messages[0].title, applicationTitle());
-        EXPECT_EQ(w->settings().alarms.size(), 50);
+        EXPECT_EQ(w->settings().alarms.records.size(), 50);
         EXPECT_EQ(control<QListWidget>("alarmList")->count(), 50);
     }
 }

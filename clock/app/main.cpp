@@ -1,7 +1,8 @@
-#include "clock/core/ui/ClockApp.h"
-#include "common/platform/linux/LinuxServices.h"
-#include "clock/core/ui/MainWindow.h"
+#include "clock/app/ClockProgram.h"
+#include "clock/core/logic/ClockApp.h"
+#include "clock/core/logic/PowerActions.h"
 #include "common/Profile.h"
+#include "common/platform/linux/LinuxServices.h"
 #include "common/ui/QtPrompts.h"
 
 #include <QApplication>
@@ -22,13 +23,12 @@ int main(int argc, char **argv)
     const vremix::Profile profile = vremix::Profile::detect(QCoreApplication::applicationDirPath());
     vremix::QtPrompts prompts;
     vremix::LinuxServices os(profile);
-    vremix::clock::MainWindow window(
+    vremix::clock::ClockProgram program(
         vremix::clock::ClockEnvironment::desktop(profile, prompts, os.services()));
     // A shutdown started elsewhere still saves, journals and says goodbye.
-    QObject::connect(&os.power, &vremix::LogindPower::shutdownImminent, &window,
-                     [&window] { window.sessionMayEnd(); });
+    QObject::connect(&os.power, &vremix::LogindPower::shutdownImminent, &program,
+                     [&program] { program.power().sessionMayEnd(); });
     os.power.watchShutdown();
-    window.tick();
-    window.show();
+    program.start();
     return app.exec();
 }

@@ -1,0 +1,122 @@
+#include "clock/app/ClockProgram.h"
+
+#include "clock/core/logic/AlarmClock.h"
+#include "clock/core/logic/ClockTick.h"
+#include "clock/core/logic/DesktopIntegration.h"
+#include "clock/core/logic/EventJournal.h"
+#include "clock/core/logic/InfoWindowTrigger.h"
+#include "clock/core/logic/MenuBinder.h"
+#include "clock/core/logic/Placement.h"
+#include "clock/core/logic/PowerActions.h"
+#include "clock/core/logic/ProgramLifetime.h"
+#include "clock/core/logic/Reminders.h"
+#include "clock/core/logic/SettingsStore.h"
+#include "clock/core/logic/TimeSpeaker.h"
+#include "clock/core/ui/Appearance.h"
+#include "clock/core/ui/CoreWindows.h"
+#include "clock/core/ui/HelpTopics.h"
+#include "clock/core/ui/KeyboardIndicator.h"
+#include "clock/core/ui/MainWindow.h"
+#include "clock/core/ui/MessageWindow.h"
+#include "clock/core/ui/PopupMenu.h"
+#include "clock/core/ui/ToolWindowHost.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
+
+namespace vremix::clock {
+
+// The minute block's steps, each handed to the feature that serves it.
+class MinuteRouter : public MinuteEffects
+{
+public:
+    MinuteRouter(TimeSpeaker &speaker, AlarmClock &alarms, PowerActions &power)
+        : m_speaker(speaker), m_alarms(alarms), m_power(power)
+    {
+    }
+    void speakTime(int hour, int minute) override { m_speaker.speak(hour, minute); }
+    void checkAlarms(const QDateTime &now) override { m_alarms.check(now); }
+    void halfHourChime() override { m_speaker.chime(); }
+    void checkPowerSchedule(const QDateTime &now) override { m_power.checkSchedule(now); }
+
+private:
+    TimeSpeaker &m_speaker;
+    AlarmClock &m_alarms;
+    PowerActions &m_power;
+};
+
+ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
+    : QObject(parent), m_env(std::move(env))
+{
+    m_store = std::make_unique<SettingsStore>(m_env.profile.userFile(keys::settingsFile));
+    m_store->load();
+    m_menu = std::make_unique<MenuBinder>(clockMenu());
+    m_ctx = std::make_unique<ClockContext>(ClockContext{*m_store, *m_menu, *m_env.prompts,
+                                                        m_env.platform, m_env.profile, m_env.now,
+                                                        m_env.display, m_env.screenSize});
+    const ClockContext &ctx = *m_ctx;
+    m_tools = std::make_unique<ToolWindowHost>();
+    m_journal = std::make_unique<EventJournal>(ctx);
+    m_speaker = std::make_unique<TimeSpeaker>(ctx);
+    m_lifetime = std::make_unique<ProgramLifetime>(ctx, *m_journal, *m_speaker);
+    // The skin's style sheet is set before the strip exists, so every widget
+    // is styled once.
+    m_appearance = std::make_unique<Appearance>(ctx, *m_tools, m_env.chooseFont, m_env.chooseColor);
+    m_window = std::make_unique<MainWindow>();
+    m_popup = std::make_unique<PopupMenu>(*m_menu, m_window.get());
+
+    m_placement = std::make_unique<Placement>(ctx, *m_window, m_env.captionButtonWidth);
+    m_alarms = std::make_unique<AlarmClock>(ctx);
+    m_power = std::make_unique<PowerActions>(ctx, *m_journal, *m_speaker, *m_lifetime);
+    m_minuteSteps = std::make_unique<MinuteRouter>(*m_speaker, *m_alarms, *m_power);
+    m_tick = std::make_unique<ClockTick>(ctx, *m_window, *m_placement, *m_minuteSteps);
+    m_reminders = std::make_unique<Reminders>(ctx, [this](const QString &text) {
+        m_tools->open(MessageWindow::windowName(),
+                      [&] { return new MessageWindow(text, m_env.screenSize()); });
+    });
+    m_info = std::make_unique<InfoWindowTrigger>(ctx, *m_window);
+    m_desktop = std::make_unique<DesktopIntegration>(ctx);
+    m_keyboard = std::make_unique<KeyboardIndicator>(ctx, *m_window, m_env.cursorPos);
+    m_help = std::make_unique<HelpTopics>(ctx, *m_tools);
+    m_coreWindows = std::make_unique<CoreWindows>(ctx, *m_tools, *m_help, *m_placement, *m_power,
+                                                  *m_journal);
+    m_menu->finishBinding();
+
+    MainWindow *w = m_window.get();
+    connect(w, &MainWindow::doubleClicked, this, [this] { m_speaker->speakNow(); });
+    connect(w, &MainWindow::menuRequested, this, [this](QPoint at) {
+        // The information window must not pop up over the menu.
+        m_info->menuOpened();
+        m_popup->popup(at);
+    });
+    connect(w, &MainWindow::mouseEntered, m_info.get(), &InfoWindowTrigger::mouseEntered);
+    connect(w, &MainWindow::mouseLeft, m_info.get(), &InfoWindowTrigger::mouseLeft);
+    connect(w, &MainWindow::closedByUser, m_lifetime.get(), &ProgramLifetime::windowClosed);
+
+    // The desktop's session manager asks before it ends the session.
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+            if (m_store->get().power.checkDiscs)
+                manager.allowsInteraction();
+            if (!m_power->sessionMayEnd())
+                manager.cancel();
+            manager.release();
+        });
+    }
+}
+
+ClockProgram::~ClockProgram() = default;
+
+void ClockProgram::start()
+{
+    m_placement->start();
+    m_appearance->attach(*m_window);
+    m_desktop->start();
+    m_keyboard->start();
+    m_lifetime->start();
+    m_tick->tick();
+    m_tick->start();
+    m_window->show();
+}
+
+} // namespace vremix::clock

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "clock/app/ClockEnvironment.h"
+#include "clock/core/logic/ClockContext.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace vremix::clock {
+
+class AlarmClock;
+class Appearance;
+class ClockTick;
+class CoreWindows;
+class DesktopIntegration;
+class EventJournal;
+class HelpTopics;
+class InfoWindowTrigger;
+class KeyboardIndicator;
+class MainWindow;
+class MenuBinder;
+class MinuteRouter;
+class Placement;
+class PopupMenu;
+class PowerActions;
+class ProgramLifetime;
+class Reminders;
+class SettingsStore;
+class TimeSpeaker;
+class ToolWindowHost;
+
+// The one place the clock is put together: the settings store, the menu, the
+// strip and every feature, and the wires between them. A new feature is one
+// new class and one line here.
+class ClockProgram : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ClockProgram(ClockEnvironment env, QObject *parent = nullptr);
+    ~ClockProgram() override;
+
+    // Puts the strip in its place with its look, starts what the settings
+    // say, journals the start, greets, shows the strip and starts the tick.
+    void start();
+
+    const ClockContext &context() const { return *m_ctx; }
+    SettingsStore &store() { return *m_store; }
+    MenuBinder &menu() { return *m_menu; }
+    MainWindow &window() { return *m_window; }
+    PopupMenu &popupMenu() { return *m_popup; }
+    ToolWindowHost &tools() { return *m_tools; }
+    ClockTick &tick() { return *m_tick; }
+    Placement &placement() { return *m_placement; }
+    AlarmClock &alarms() { return *m_alarms; }
+    Reminders &reminders() { return *m_reminders; }
+    PowerActions &power() { return *m_power; }
+    ProgramLifetime &lifetime() { return *m_lifetime; }
+    Appearance &appearance() { return *m_appearance; }
+    HelpTopics &help() { return *m_help; }
+    KeyboardIndicator &keyboardIndicator() { return *m_keyboard; }
+    InfoWindowTrigger &infoWindow() { return *m_info; }
+
+private:
+    ClockEnvironment m_env;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<MenuBinder> m_menu;
+    std::unique_ptr<ClockContext> m_ctx;
+    std::unique_ptr<ToolWindowHost> m_tools;
+    std::unique_ptr<EventJournal> m_journal;
+    std::unique_ptr<TimeSpeaker> m_speaker;
+    std::unique_ptr<ProgramLifetime> m_lifetime;
+    std::unique_ptr<Appearance> m_appearance;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<PopupMenu> m_popup;
+    std::unique_ptr<Placement> m_placement;
+    std::unique_ptr<AlarmClock> m_alarms;
+    std::unique_ptr<PowerActions> m_power;
+    std::unique_ptr<MinuteRouter> m_minuteSteps;
+    std::unique_ptr<ClockTick> m_tick;
+    std::unique_ptr<Reminders> m_reminders;
+    std::unique_ptr<InfoWindowTrigger> m_info;
+    std::unique_ptr<DesktopIntegration> m_desktop;
+    std::unique_ptr<KeyboardIndicator> m_keyboard;
+    std::unique_ptr<HelpTopics> m_help;
+    std::unique_ptr<CoreWindows> m_coreWindows;
+};
+
+} // namespace vremix::clock

@@ -1,0 +1,167 @@
+#include "clock/core/logic/MenuBinder.h"
+
+namespace vremix::clock {
+
+MenuBinder::MenuBinder(const QList<MenuEntry> &tree, QObject *parent)
+    : QObject(parent), m_tree(tree)
+{
+    for (const MenuEntry &e : m_tree)
+        add(e, QString());
+}
+
+void MenuBinder::add(const MenuEntry &e, const QString &parent)
+{
+    if (m_items.contains(e.id))
+        qFatal("MenuBinder: the menu id %s is used twice", qPrintable(e.id));
+    Item it;
+    it.text = e.caption;
+    it.parent = parent;
+    it.checkable = e.checkable;
+    it.checked = e.checked;
+    it.visible = !e.hidden;
+    it.informational = e.informational;
+    for (const MenuEntry &child : e.children)
+        it.children << child.id;
+    m_items.insert(e.id, it);
+    for (const MenuEntry &child : e.children)
+        add(child, e.id);
+}
+
+const MenuBinder::Item &MenuBinder::item(const QString &id) const
+{
+    const auto it = m_items.constFind(id);
+    if (it == m_items.constEnd())
+        qFatal("MenuBinder: the menu has no item %s", qPrintable(id));
+    return *it;
+}
+
+MenuBinder::Item &MenuBinder::item(const QString &id)
+{
+    const auto it = m_items.find(id);
+    if (it == m_items.end())
+        qFatal("MenuBinder: the menu has no item %s", qPrintable(id));
+    return *it;
+}
+
+void MenuBinder::bind(const QString &id, std::function<void()> handler)
+{
+    item(id); // an id the menu does not have is a fault
+    m_handlers.insert(id, std::move(handler));
+}
+
+QString MenuBinder::notBuiltToolTip()
+{
+    return QStringLiteral("Эта функция ещё не готова в этой версии программы.");
+}
+
+void MenuBinder::finishBinding()
+{
+    // Leaves first, so every submenu sees its items' final state.
+    std::function<bool(const QString &)> settle = [&](const QString &id) {
+        Item &it = item(id);
+        if (!it.children.isEmpty()) {
+            bool any = false;
+            for (const QString &child : std::as_const(it.children))
+                any = settle(child) || any;
+            it.enabled = any;
+        } else if (!it.informational && !m_handlers.contains(id)) {
+            it.enabled = false;
+            it.toolTip = notBuiltToolTip();
+        }
+        emit itemChanged(id);
+        return it.enabled && it.visible;
+    };
+    for (const MenuEntry &e : m_tree)
+        settle(e.id);
+    m_finished = true;
+}
+
+void MenuBinder::trigger(const QString &id)
+{
+    const Item &it = item(id);
+    if (!it.enabled)
+        return;
+    activate(id, it.checkable ? !it.checked : it.checked);
+}
+
+void MenuBinder::activate(const QString &id, bool checked)
+{
+    Item &it = item(id);
+    if (it.checkable && it.checked != checked) {
+        it.checked = checked;
+        emit itemChanged(id);
+    }
+    if (const auto h = m_handlers.constFind(id); h != m_handlers.constEnd())
+        (*h)();
+}
+
+void MenuBinder::changed(const QString &id)
+{
+    emit itemChanged(id);
+    if (m_finished)
+        updateParent(id);
+}
+
+void MenuBinder::updateParent(const QString &id)
+{
+    const QString parent = item(id).parent;
+    if (parent.isEmpty())
+        return;
+    Item &p = item(parent);
+    bool any = false;
+    for (const QString &child : std::as_const(p.children)) {
+        const Item &c = item(child);
+        any = any || (c.enabled && c.visible);
+    }
+    if (p.enabled != any) {
+        p.enabled = any;
+        changed(parent);
+    }
+}
+
+void MenuBinder::setChecked(const QString &id, bool on)
+{
+    Item &it = item(id);
+    if (it.checked == on)
+        return;
+    it.checked = on;
+    changed(id);
+}
+
+void MenuBinder::setEnabled(const QString &id, bool on)
+{
+    Item &it = item(id);
+    if (it.enabled == on)
+        return;
+    it.enabled = on;
+    changed(id);
+}
+
+void MenuBinder::setVisible(const QString &id, bool on)
+{
+    Item &it = item(id);
+    if (it.visible == on)
+        return;
+    it.visible = on;
+    changed(id);
+}
+
+void MenuBinder::setText(const QString &id, const QString &text)
+{
+    Item &it = item(id);
+    if (it.text == text)
+        return;
+    it.text = text;
+    changed(id);
+}
+
+void MenuBinder::setToolTip(const QString &id, const QString &text)
+{
+    Item &it = item(id);
+    if (it.toolTip == text)
+        return;
+    it.toolTip = text;
+    changed(id);
+}
+
+} // namespace vremix::clock

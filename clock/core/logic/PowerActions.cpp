@@ -1,0 +1,156 @@
+#include "clock/core/logic/PowerActions.h"
+
+#include "clock/core/logic/ClockApp.h"
+#include "clock/core/logic/ClockContext.h"
+#include "clock/core/logic/EventJournal.h"
+#include "clock/core/logic/MenuBinder.h"
+#include "clock/core/logic/ProgramLifetime.h"
+#include "clock/core/logic/SettingsStore.h"
+#include "clock/core/logic/TimeSpeaker.h"
+#include "clock/core/logic/TimerTable.h"
+#include "common/Prompts.h"
+#include "common/platform/PowerService.h"
+
+#include <QEventLoop>
+#include <QPointer>
+
+#include <memory>
+
+namespace vremix::clock {
+namespace {
+
+PowerService::Request toRequest(PowerAction action)
+{
+    switch (action) {
+    case PowerAction::Reboot:
+        return PowerService::Request::Reboot;
+    case PowerAction::ForcedShutdown:
+        return PowerService::Request::ForcedPowerOff;
+    case PowerAction::Logoff:
+        return PowerService::Request::LogOff;
+    case PowerAction::Shutdown:
+        break;
+    }
+    return PowerService::Request::PowerOff;
+}
+
+} // namespace
+
+PowerActions::PowerActions(const ClockContext &ctx, EventJournal &journal, TimeSpeaker &speaker,
+                           ProgramLifetime &lifetime, QObject *parent)
+    : QObject(parent), m_ctx(ctx), m_journal(journal), m_speaker(speaker), m_lifetime(lifetime)
+{
+    setUpTimer(m_countdown, TimerId::Countdown);
+    connect(&m_countdown, &QTimer::timeout, this, &PowerActions::countdownTick);
+
+    MenuBinder &menu = m_ctx.menu;
+    menu.bind(QStringLiteral("shutdown"), [this] { run(PowerAction::Shutdown); });
+    menu.bind(QStringLiteral("forceShutdown"), [this] { run(PowerAction::ForcedShutdown); });
+    menu.bind(QStringLiteral("reboot"), [this] { run(PowerAction::Reboot); });
+    menu.bind(QStringLiteral("logoff"), [this] { run(PowerAction::Logoff); });
+    menu.bind(QStringLiteral("checkDiscs"), [this] {
+        const bool on = m_ctx.menu.isChecked(QStringLiteral("checkDiscs"));
+        m_ctx.store.update([on](ClockSettings &s) { s.power.checkDiscs = on; });
+    });
+    menu.setChecked(QStringLiteral("checkDiscs"), m_ctx.store.get().power.checkDiscs);
+}
+
+void PowerActions::run(PowerAction action)
+{
+    if (action == PowerAction::Reboot && m_ctx.store.get().speech.farewell) {
+        m_speaker.playParting(Parting::RestartFarewell, [self = QPointer<PowerActions>(this)] {
+            if (self)
+                self->proceed(PowerAction::Reboot);
+        });
+        return;
+    }
+    proceed(action);
+}
+
+void PowerActions::proceed(PowerAction action)
+{
+    m_ctx.store.save();
+    if (action != PowerAction::Logoff && !discsAllowEnding(discQuestionEnding(action)))
+        return;
+    if (!m_ctx.platform.power->request(toRequest(action))) {
+        m_ctx.prompts.message(applicationTitle(), powerErrorText(action));
+        return;
+    }
+    m_lifetime.endAfterSystemRequest(powerJournalText(action));
+}
+
+bool PowerActions::discsAllowEnding(const QString &questionEnding)
+{
+    if (!m_ctx.store.get().power.checkDiscs || m_unattended)
+        return true;
+    const QStringList loaded = m_ctx.platform.discs->drivesWithDisc();
+    if (loaded.isEmpty())
+        return true;
+    return m_ctx.prompts.askYesNo(discQuestionTitle(), discQuestion(loaded, questionEnding),
+                                  MessageIcon::Warning);
+}
+
+void PowerActions::checkSchedule(const QDateTime &now)
+{
+    const PowerSettings &p = m_ctx.store.get().power;
+    if (!scheduleFires(p, now))
+        return;
+    if (const std::optional<PowerAction> action = powerActionFromCode(p.scheduledAction)) {
+        m_unattended = true;
+        run(*action);
+    }
+}
+
+void PowerActions::startCountdown(std::int16_t seconds)
+{
+    m_ctx.store.update([seconds](ClockSettings &s) { s.power.period = seconds; });
+    m_countdown.start();
+}
+
+void PowerActions::stopCountdown()
+{
+    m_countdown.stop();
+}
+
+void PowerActions::countdownTick()
+{
+    std::int16_t left = m_ctx.store.get().power.period;
+    if (left > 0)
+        --left;
+    m_ctx.store.update([left](ClockSettings &s) { s.power.period = left; });
+    if (left > 0)
+        return;
+    m_countdown.stop();
+    if (const std::optional<PowerAction> action =
+            powerActionFromCode(m_ctx.store.get().power.countdownAction)) {
+        m_unattended = true;
+        run(*action);
+    }
+}
+
+bool PowerActions::sessionMayEnd()
+{
+    m_lifetime.announceStopping();
+    m_ctx.store.save();
+    if (!discsAllowEnding(sessionEndQuestionEnding()))
+        return false;
+    m_journal.record(powerJournalText(PowerAction::Shutdown));
+    if (m_ctx.store.get().speech.farewell) {
+        // The session ends when this returns: wait for the farewell here.
+        // The farewell may outlast the wait, so its callback owns what it touches.
+        QEventLoop wait;
+        auto finished = std::make_shared<bool>(false);
+        m_speaker.playParting(Parting::Farewell, [finished, loop = QPointer<QEventLoop>(&wait)] {
+            *finished = true;
+            if (loop)
+                loop->quit();
+        });
+        if (!*finished) {
+            QTimer::singleShot(10000, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+    }
+    return true;
+}
+
+} // namespace vremix::clock

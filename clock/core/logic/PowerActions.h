@@ -1,0 +1,55 @@
+#pragma once
+
+#include "clock/core/logic/Power.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+
+namespace vremix::clock {
+
+struct ClockContext;
+class EventJournal;
+class ProgramLifetime;
+class TimeSpeaker;
+
+// Shutting down, restarting and logging off: from the menu, on schedule,
+// after a countdown (timer 6), and when the system ends the session; the
+// forgotten-disc question before each.
+class PowerActions : public QObject
+{
+    Q_OBJECT
+public:
+    PowerActions(const ClockContext &ctx, EventJournal &journal, TimeSpeaker &speaker,
+                 ProgramLifetime &lifetime, QObject *parent = nullptr);
+
+    void run(PowerAction action);
+    // The scheduled action, when it is due in the minute of `now`.
+    void checkSchedule(const QDateTime &now);
+
+    void startCountdown(std::int16_t seconds);
+    void stopCountdown();
+    bool countdownRunning() const { return m_countdown.isActive(); }
+    QTimer &countdownTimer() { return m_countdown; }
+
+    // The system asks whether the session may end; false vetoes it.
+    bool sessionMayEnd();
+    // Set by the schedule and the countdown: nobody is there to answer.
+    bool isUnattended() const { return m_unattended; }
+
+private:
+    void proceed(PowerAction action);
+    bool discsAllowEnding(const QString &questionEnding);
+    void countdownTick();
+
+    const ClockContext &m_ctx;
+    EventJournal &m_journal;
+    TimeSpeaker &m_speaker;
+    ProgramLifetime &m_lifetime;
+    QTimer m_countdown; // timer 6
+    bool m_unattended = false;
+};
+
+} // namespace vremix::clock

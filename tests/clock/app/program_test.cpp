@@ -1,0 +1,268 @@
+// The assembled clock: the strip, the menu and the features wired together,
+// from the start to the end of the program.
+#include "clock/core/ui/DateTimeWindow.h"
+#include "clock/core/ui/HelpTopics.h"
+#include "clock/core/ui/JournalWindow.h"
+#include "clock/core/ui/MessageWindow.h"
+#include "common/IniFile.h"
+#include "common/ui/HelpWindow.h"
+#include "tests/support/ClockFixture.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QSessionManager>
+#include <QTest>
+#include <QTimeEdit>
+
+using namespace vremix;
+using namespace vremix::clock;
+using test::findButton;
+using test::fire;
+
+namespace {
+
+class ProgramTest : public test::ClockFixture
+{
+protected:
+    void writeHelp(int topic, const QString &text)
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("help"));
+        test::writeAll(dir.filePath(QStringLiteral("help/%1.txt").arg(topic)), toCp1251(text));
+    }
+};
+
+} // namespace
+
+TEST_F(ProgramTest, StartShowsTheTimeSizedAndPlaced)
+{
+    auto w = start();
+    QLabel *label = w->window().clockLabel();
+    EXPECT_TRUE(w->window().isVisible());
+    EXPECT_EQ(label->text(), QStringLiteral("Вт.15.дек 07:00:00"));
+    EXPECT_EQ(w->program.tick().minuteBlockRuns(), 1); // the first tick runs the block
+    EXPECT_EQ(sound.played, QList<QStringList>{QStringLiteral("7.wav chasov.wav rovno.wav").split(u' ')});
+    const QFontMetrics fm(label->font());
+    EXPECT_EQ(w->window().heightMargin(), 6); // Arial 12
+    EXPECT_EQ(w->window().size(), QSize(fm.horizontalAdvance(label->text()) + 14, fm.height() + 6));
+    EXPECT_EQ(w->pos(), QPoint(1920 - w->window().width() - 3 * 30 - 20, 1));
+    EXPECT_TRUE(w->timer(TimerId::Tick).isActive());
+    // The skin colours the text and rounds the strip.
+    EXPECT_EQ(w->window().textColour(), QColor(QStringLiteral("#e8f4ff")));
+    EXPECT_EQ(w->window().cornerRadius(), 6);
+}
+
+TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
+{
+    auto w = start();
+    for (const char *id : {"saveSettings", "exit", "help", "hide", "remember1", "goto3", "autoOffset",
+                           "stayOnTop", "drag", "utilitiesHelp", "appearanceHelp", "utilities",
+                           "place", "appearance", "about", "about1", "shutdown", "cdrom", "checkDiscs",
+                           "quick1", "scrollLine", "stickyNotes", "autostart", "chooseFont",
+                           "transparencyOn", "settings", "dateTime", "journalView", "skin",
+                           "keyboardIndicator"})
+        EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
+    for (const char *id : {"notes", "calculator", "sms", "calculators", "informer", "infoWindow",
+                           "pingNow", "mail"}) {
+        EXPECT_FALSE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
+        EXPECT_FALSE(w->action(QString::fromLatin1(id))->toolTip().isEmpty()) << id;
+    }
+    EXPECT_EQ(w->action(QStringLiteral("about1"))->text(), QStringLiteral("Говорящие часы с будильником"));
+}
+
+TEST_F(ProgramTest, ShortcutsWorkWhileTheClockHasFocus)
+{
+    auto w = start();
+    QApplication::setActiveWindow(&w->window());
+    w->window().setFocus();
+    QTest::keyClick(&w->window(), Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(w->program.placement().isHiddenAway());
+    EXPECT_EQ(w->action(QStringLiteral("hide"))->text(), QStringLiteral("Отобразить"));
+}
+
+TEST_F(ProgramTest, TheStripsEventsReachTheirFeatures)
+{
+    auto w = start(QStringLiteral("[Настройки]\r\nЗвук_перед=1\r\nСказать_по_часам=0\r\n"));
+    now = QDateTime(QDate(2026, 12, 15), QTime(22, 22));
+    QTest::mouseDClick(w->window().clockLabel(), Qt::LeftButton);
+    EXPECT_EQ(sound.played.last(),
+              QStringLiteral("do.wav 22.wav chasa.wav 20.wav 2m.wav minuti.wav").split(u' '));
+
+    // Opening the menu stops the information window's delay.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(w->window().clockLabel(), &enter);
+    EXPECT_TRUE(w->timer(TimerId::InfoWindowDelay).isActive());
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), w->window().mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&w->window(), &ev);
+    EXPECT_FALSE(w->timer(TimerId::InfoWindowDelay).isActive());
+    EXPECT_TRUE(w->program.popupMenu().menu()->isVisible());
+    w->program.popupMenu().menu()->close();
+}
+
+TEST_F(ProgramTest, SaveSettingsWritesEveryDefaultAndTheLiveState)
+{
+    auto w = start();
+    w->action(QStringLiteral("saveSettings"))->trigger();
+    const IniFile ini(settingsFile());
+    EXPECT_EQ(ini.keys(u"Настройки").first(), QStringLiteral("Слева"));
+    EXPECT_EQ(ini.keys(u"Настройки").last(), QStringLiteral("Индикатор_клавиатуры"));
+    EXPECT_EQ(ini.keys(u"Настройки").size(), 56);
+    EXPECT_EQ(ini.readInteger(u"Настройки", u"Слева", 0), w->pos().x());
+    EXPECT_EQ(ini.readInteger(u"Настройки", u"Длина", 0), w->window().width());
+    EXPECT_EQ(ini.readString(u"Настройки", u"Шрифт", {}), QStringLiteral("Arial"));
+    EXPECT_EQ(ini.readInteger(u"Настройки", u"Размер_шрифта", 0), 12);
+    EXPECT_EQ(ini.readString(u"Настройки", u"Шкура", {}), QStringLiteral("Pulsar"));
+}
+
+TEST_F(ProgramTest, ToolWindowExistsOnceAndIsReleasedAfterClosing)
+{
+    writeHelp(500, QStringLiteral("Главная справка"));
+    writeHelp(501, QStringLiteral("Утилиты"));
+    auto w = start();
+    w->action(QStringLiteral("help"))->trigger();
+    ToolWindow *first = w->tools().find(HelpWindow::windowName());
+    ASSERT_TRUE(first);
+    w->action(QStringLiteral("utilitiesHelp"))->trigger();
+    EXPECT_EQ(w->tools().find(HelpWindow::windowName()), first);
+    QTRY_COMPARE(qobject_cast<HelpWindow *>(first)->text(), QStringLiteral("Утилиты"));
+    const QWidgetList topLevel = QApplication::topLevelWidgets();
+    EXPECT_EQ(std::count_if(topLevel.cbegin(), topLevel.cend(),
+                            [](QWidget *t) { return t->objectName() == HelpWindow::windowName(); }),
+              1);
+
+    QPointer<ToolWindow> closed = first;
+    first->close();
+    EXPECT_EQ(w->tools().pendingCount(), 1);
+    EXPECT_TRUE(w->timer(TimerId::ReleaseWindows).isActive());
+    // Opened again before the release tick: a fresh, working window.
+    w->action(QStringLiteral("help"))->trigger();
+    auto *second = qobject_cast<HelpWindow *>(w->tools().find(HelpWindow::windowName()));
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, closed.data());
+    QTRY_COMPARE(second->text(), QStringLiteral("Главная справка"));
+    QTRY_VERIFY_WITH_TIMEOUT(closed.isNull(), 2000);
+    EXPECT_FALSE(w->timer(TimerId::ReleaseWindows).isActive());
+    EXPECT_TRUE(second->isVisible());
+
+    // A missing topic says so and keeps the text.
+    w->program.help().show(77);
+    QTRY_COMPARE(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("Cannot open file \"")));
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("help/77.txt")));
+    EXPECT_EQ(second->text(), QStringLiteral("Главная справка"));
+}
+
+TEST_F(ProgramTest, ExitSavesAndEndsWithStatusOne)
+{
+    auto w = start(QStringLiteral("[Настройки]\r\nАвтопозиция=0\r\n"));
+    w->window().move(640, 20);
+    QTimer::singleShot(0, &w->window(), [&] { w->action(QStringLiteral("exit"))->trigger(); });
+    EXPECT_EQ(QApplication::exec(), 1);
+    EXPECT_EQ(IniFile(settingsFile()).readInteger(u"Настройки", u"Слева", 0), 640);
+}
+
+TEST_F(ProgramTest, ClosingTheStripSavesJournalsAndEndsTheLoop)
+{
+    const QString log = dir.filePath(QStringLiteral("ClockLog.ini"));
+    {
+        auto w = start(QStringLiteral("[Настройки]\r\nАвтопозиция=0\r\nЖурнал=1\r\n"));
+        w->window().move(700, 30);
+        now = now.addSecs(5);
+        QTimer::singleShot(0, &w->window(), [&] { w->window().close(); });
+        EXPECT_EQ(QApplication::exec(), 0);
+    }
+    EXPECT_EQ(IniFile(settingsFile()).readInteger(u"Настройки", u"Слева", 0), 700);
+    const IniFile ini(log);
+    EXPECT_EQ(ini.readString(u"15.12.2026", u"7:00:00", {}), QStringLiteral("Старт >ivan<"));
+    EXPECT_EQ(ini.readString(u"15.12.2026", u"7:00:05", {}), QStringLiteral("Неизвестное выключение >ivan<"));
+
+    // The viewer lists the days and the counters, and shows a chosen section.
+    auto w = start();
+    w->action(QStringLiteral("journalView"))->trigger();
+    auto *viewer = qobject_cast<JournalWindow *>(w->tools().find(JournalWindow::windowName()));
+    ASSERT_TRUE(viewer);
+    QStringList sections;
+    for (int i = 0; i < viewer->sectionList()->count(); ++i)
+        sections << viewer->sectionList()->item(i)->text();
+    EXPECT_EQ(sections, (QStringList{QStringLiteral("Statistics"), QStringLiteral("15.12.2026")}));
+    viewer->sectionList()->setCurrentRow(0);
+    ASSERT_GT(viewer->lineList()->count(), 0);
+    EXPECT_EQ(viewer->lineList()->item(0)->text(), QStringLiteral("Starts=2"));
+}
+
+TEST_F(ProgramTest, FullScreenReminderOnceAtATime)
+{
+    screen = QSize(1280, 800);
+    auto w = start(QStringLiteral("[Настройки]\r\nБлокировка_экрана=1\r\nСообщение_таймера=Обед\r\n"));
+    fire(w->timer(TimerId::IntervalReminder));
+    auto *first = qobject_cast<MessageWindow *>(w->tools().find(MessageWindow::windowName()));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->textLabel()->text(), QStringLiteral("Обед"));
+    EXPECT_EQ(first->size(), QSize(1280, 800));
+    EXPECT_EQ(first->textLabel()->font().pixelSize(), 48);
+    EXPECT_TRUE(first->textLabel()->font().bold());
+
+    fire(w->timer(TimerId::IntervalReminder)); // still open: only the sound
+    EXPECT_EQ(w->tools().find(MessageWindow::windowName()), first);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    QTest::mouseDClick(first->textLabel(), Qt::LeftButton);
+    EXPECT_EQ(w->tools().find(MessageWindow::windowName()), nullptr);
+    fire(w->timer(TimerId::IntervalReminder));
+    auto *second = w->tools().find(MessageWindow::windowName());
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isVisible());
+}
+
+TEST_F(ProgramTest, DateAndTimeWindowSetsTheSystemClock)
+{
+    now = QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0));
+    auto w = start();
+    w->action(QStringLiteral("dateTime"))->trigger();
+    auto *win = qobject_cast<DateTimeWindow *>(w->tools().find(DateTimeWindow::windowName()));
+    ASSERT_TRUE(win);
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Установка системной даты и времени"));
+    EXPECT_EQ(win->panel()->text(), QStringLiteral("понедельник 14 Декабрь 2026 10:00:00"));
+    EXPECT_TRUE(win->refreshTimer().isActive());
+    now = now.addSecs(1);
+    fire(win->refreshTimer());
+    EXPECT_EQ(win->panel()->text(), QStringLiteral("понедельник 14 Декабрь 2026 10:00:01"));
+
+    win->timePicker()->setTime(QTime(12, 34, 56));
+    ASSERT_TRUE(findButton(win, QStringLiteral("Принять время ")));
+    findButton(win, QStringLiteral("Принять время "))->click();
+    win->datePicker()->setDate(QDate(2027, 1, 2));
+    findButton(win, QStringLiteral("Принять дату"))->click();
+    EXPECT_EQ(systemClock.set, (QList<QDateTime>{QDateTime(QDate(2026, 12, 14), QTime(12, 34, 56)),
+                                                 QDateTime(QDate(2027, 1, 2), QTime(10, 0, 1))}));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    systemClock.accept = false;
+    findButton(win, QStringLiteral("Принять время "))->click();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("ERROR"));
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Время не установлено"));
+
+    findButton(win, QStringLiteral("Help"))->click();
+    EXPECT_TRUE(w->tools().find(QStringLiteral("Help")));
+    findButton(win, QStringLiteral("Выход"))->click();
+    EXPECT_FALSE(win->refreshTimer().isActive());
+    EXPECT_EQ(w->tools().find(DateTimeWindow::windowName()), nullptr);
+}
+
+TEST_F(ProgramTest, TheSessionManagerAsksAboutDiscs)
+{
+    discs.all = {QStringLiteral("/dev/sr0")};
+    discs.loaded = discs.all;
+    auto w = start(QStringLiteral("[Настройки]\r\nПроверка_дисков_в_приводе=1\r\n"));
+    auto *manager = qApp->findChild<QSessionManager *>();
+    if (!manager)
+        GTEST_SKIP() << "this platform has no session manager object";
+    prompts.yesNoAnswers = {false};
+    emit qApp->commitDataRequest(*manager);
+    EXPECT_EQ(prompts.questions.size(), 1);
+}

@@ -1,0 +1,222 @@
+// How the clock ends: "Выход", the window closed, power actions from the menu,
+// the schedule and the countdown, and the end of the session, with recorded
+// system requests, boxes and sound.
+#include "clock/core/logic/EventJournal.h"
+#include "clock/core/logic/PowerActions.h"
+#include "clock/core/logic/ProgramLifetime.h"
+#include "clock/core/logic/TimeSpeaker.h"
+#include "common/IniFile.h"
+#include "tests/support/FeatureFixture.h"
+
+#include <QCoreApplication>
+
+using namespace vremix;
+using namespace vremix::clock;
+using test::fire;
+using Request = PowerService::Request;
+
+namespace {
+
+class LifetimeTest : public test::FeatureFixture
+{
+protected:
+    LifetimeTest()
+    {
+        discs.all = {QStringLiteral("/dev/sr0"), QStringLiteral("/dev/sr1")};
+        discs.loaded = {QStringLiteral("/dev/sr1")};
+    }
+    void start(const QString &settings = QString())
+    {
+        loadSettings(settings);
+        journal = std::make_unique<EventJournal>(ctx);
+        speaker = std::make_unique<TimeSpeaker>(ctx);
+        lifetime = std::make_unique<ProgramLifetime>(ctx, *journal, *speaker);
+        powerActions = std::make_unique<PowerActions>(ctx, *journal, *speaker, *lifetime);
+        QObject::connect(lifetime.get(), &ProgramLifetime::stopping, [this] { ++stops; });
+    }
+    QString journalAt(const char *time) const
+    {
+        return IniFile(dir.filePath(QStringLiteral("ClockLog.ini")))
+            .readString(u"14.12.2026", QString::fromLatin1(time), {});
+    }
+    QStringList journalDay() const
+    {
+        const IniFile ini(dir.filePath(QStringLiteral("ClockLog.ini")));
+        QStringList out;
+        for (const QString &k : ini.keys(u"14.12.2026"))
+            out << k + u'=' + ini.readString(u"14.12.2026", k, {});
+        return out;
+    }
+    // Runs `command` inside the event loop; the loop's exit code, 42 when the
+    // clock did not end it.
+    int runLoop(const std::function<void()> &command)
+    {
+        QTimer::singleShot(0, command);
+        QTimer stillRunning;
+        stillRunning.setSingleShot(true);
+        QObject::connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(42); });
+        stillRunning.start(300);
+        return QCoreApplication::exec();
+    }
+    const QString withDiscCheck = QStringLiteral("[Настройки]\r\nПроверка_дисков_в_приводе=1\r\n"
+                                                 "Журнал=1\r\nПрощаться=1\r\n");
+    std::unique_ptr<EventJournal> journal;
+    std::unique_ptr<TimeSpeaker> speaker;
+    std::unique_ptr<ProgramLifetime> lifetime;
+    std::unique_ptr<PowerActions> powerActions;
+    int stops = 0;
+};
+
+} // namespace
+
+TEST_F(LifetimeTest, StartAndExitAreJournaledWhenTheSwitchIsOn)
+{
+    start();
+    lifetime->start();
+    EXPECT_EQ(runLoop([&] { menu.trigger(QStringLiteral("exit")); }), 1);
+    EXPECT_FALSE(QFile::exists(journal->path())); // off: nothing, not even the start
+    EXPECT_TRUE(QFile::exists(settingsFile()));   // but the settings are saved
+
+    start(QStringLiteral("[Настройки]\r\nЖурнал=1\r\nЗдороваться=1\r\n"));
+    lifetime->start();
+    EXPECT_EQ(sound.played.last(), QStringList{QStringLiteral("gd.wav")});
+    now = now.addSecs(5);
+    EXPECT_EQ(runLoop([&] { menu.trigger(QStringLiteral("exit")); }), 1);
+    EXPECT_EQ(journalDay(), (QStringList{QStringLiteral("10:00:00=Старт >ivan<"),
+                                         QStringLiteral("10:00:05=Выход из программы >ivan<")}));
+    EXPECT_EQ(stops, 0); // "Выход" ends at once, without the close handling
+}
+
+TEST_F(LifetimeTest, ClosingSavesJournalsAndSaysGoodbyeBeforeTheEnd)
+{
+    start(QStringLiteral("[Настройки]\r\nЖурнал=1\r\nПрощаться=1\r\n"));
+    store.update([](ClockSettings &s) { s.place.left = 700; });
+    now = QDateTime(QDate(2026, 12, 14), QTime(20, 0, 0));
+    sound.hold = true;
+    bool finishedInsideLoop = false;
+    QTimer::singleShot(0, [&] {
+        lifetime->windowClosed();
+        lifetime->windowClosed(); // a second close changes nothing
+    });
+    QTimer::singleShot(50, [&] {
+        finishedInsideLoop = true;
+        sound.finishAll();
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(finishedInsideLoop);
+    EXPECT_EQ(sound.played, QList<QStringList>{QStringList{QStringLiteral("se.wav")}});
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(IniFile(settingsFile()).readInteger(u"Настройки", u"Слева", 0), 700);
+    EXPECT_EQ(IniFile(journal->path()).readString(u"14.12.2026", u"20:00:00", {}),
+              QStringLiteral("Неизвестное выключение >ivan<"));
+}
+
+TEST_F(LifetimeTest, RestartAsksAboutDiscsAndNoKeepsEverythingRunning)
+{
+    start(withDiscCheck);
+    prompts.yesNoAnswers = {false};
+    EXPECT_EQ(runLoop([&] { menu.trigger(QStringLiteral("reboot")); }), 42);
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(prompts.questions[0],
+              QStringLiteral("Проверка дисков в CD|У вас в приводе (дах) /dev/sr1  остались диски \n"
+                             " Продолжить Перезагрузку ?"));
+    EXPECT_EQ(prompts.questionIcons[0], MessageIcon::Warning);
+    EXPECT_TRUE(power.requests.isEmpty());
+    EXPECT_EQ(sound.played.last(), QStringList{QStringLiteral("rb.wav")}); // farewell came first
+    EXPECT_TRUE(QFile::exists(settingsFile()));                           // and the save
+    EXPECT_EQ(stops, 0);
+}
+
+TEST_F(LifetimeTest, YesRestartsSavesJournalsAndEnds)
+{
+    start(withDiscCheck);
+    prompts.yesNoAnswers = {true};
+    EXPECT_EQ(runLoop([&] { menu.trigger(QStringLiteral("reboot")); }), 1);
+    EXPECT_EQ(power.requests, QList<Request>{Request::Reboot});
+    EXPECT_EQ(journalAt("10:00:00"), QStringLiteral("Перезагрузка >ivan<"));
+    EXPECT_EQ(stops, 1);
+}
+
+TEST_F(LifetimeTest, MenuCommandsMapToTheirRequests)
+{
+    struct Case
+    {
+        const char *item;
+        Request request;
+        const char *journal;
+    };
+    const Case cases[] = {
+        {"shutdown", Request::PowerOff, "Выключение компьютера >ivan<"},
+        {"forceShutdown", Request::ForcedPowerOff, "Выключение компьютера >ivan<"},
+        {"logoff", Request::LogOff, "Завершение сеанса >ivan<"},
+    };
+    for (const Case &c : cases) {
+        power.requests.clear();
+        start(QStringLiteral("[Настройки]\r\nЖурнал=1\r\n"));
+        EXPECT_EQ(runLoop([&] { menu.trigger(QString::fromLatin1(c.item)); }), 1) << c.item;
+        EXPECT_EQ(power.requests, QList<Request>{c.request}) << c.item;
+        EXPECT_EQ(journalAt("10:00:00"), QString::fromUtf8(c.journal)) << c.item;
+    }
+    EXPECT_TRUE(prompts.questions.isEmpty());
+}
+
+TEST_F(LifetimeTest, RefusedRequestShowsItsErrorAndTheClockGoesOn)
+{
+    power.accept = false;
+    start(QStringLiteral("[Настройки]\r\nЖурнал=1\r\n"));
+    EXPECT_EQ(runLoop([&] { menu.trigger(QStringLiteral("shutdown")); }), 42);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Ошибка завершения работы"));
+    EXPECT_FALSE(QFile::exists(journal->path()));
+}
+
+TEST_F(LifetimeTest, ScheduleRunsUnattended)
+{
+    start(withDiscCheck + QStringLiteral("[Выключение]\r\nВыключатель=1\r\nВремя=10:00:00\r\n"
+                                         "Действие_время=2\r\nВыключатель_дни=1\r\nДни_недели=12345\r\n"));
+    powerActions->checkSchedule(now.addDays(5)); // Saturday: not a listed day
+    EXPECT_TRUE(power.requests.isEmpty());
+    EXPECT_EQ(runLoop([&] { powerActions->checkSchedule(now); }), 1);
+    EXPECT_TRUE(prompts.questions.isEmpty()); // no one to answer: the disc question is skipped
+    EXPECT_EQ(power.requests, QList<Request>{Request::Reboot});
+    EXPECT_TRUE(powerActions->isUnattended());
+}
+
+TEST_F(LifetimeTest, CountdownFiresOnItsLastSecond)
+{
+    start(withDiscCheck + QStringLiteral("[Выключение]\r\nДействие_таймер=3\r\n"));
+    powerActions->startCountdown(3);
+    EXPECT_TRUE(powerActions->countdownRunning());
+    fire(powerActions->countdownTimer());
+    fire(powerActions->countdownTimer());
+    EXPECT_EQ(store.get().power.period, 1);
+    EXPECT_TRUE(power.requests.isEmpty());
+    ASSERT_TRUE(store.save()); // the seconds left are what a save writes
+    EXPECT_EQ(IniFile(settingsFile()).readInteger(u"Выключение", u"Период", 0), 1);
+    EXPECT_EQ(runLoop([&] { fire(powerActions->countdownTimer()); }), 1);
+    EXPECT_EQ(power.requests, QList<Request>{Request::ForcedPowerOff});
+    EXPECT_FALSE(powerActions->countdownRunning());
+    EXPECT_TRUE(prompts.questions.isEmpty());
+}
+
+TEST_F(LifetimeTest, SessionEndCanBeRefusedOverADisc)
+{
+    start(withDiscCheck);
+    EXPECT_TRUE(menu.isChecked(QStringLiteral("checkDiscs")));
+    prompts.yesNoAnswers = {false, true};
+    EXPECT_FALSE(powerActions->sessionMayEnd());
+    EXPECT_TRUE(prompts.questions[0].endsWith(QStringLiteral("\n Продолжить Завершение работы ?")));
+    EXPECT_FALSE(QFile::exists(journal->path()));
+    EXPECT_TRUE(sound.played.isEmpty());
+
+    EXPECT_TRUE(powerActions->sessionMayEnd());
+    EXPECT_EQ(journalAt("10:00:00"), QStringLiteral("Выключение компьютера >ivan<"));
+    EXPECT_EQ(sound.played.last(), QStringList{QStringLiteral("gb.wav")});
+
+    // Unchecking "Не забываем диски" lets the session go without a question.
+    menu.trigger(QStringLiteral("checkDiscs"));
+    EXPECT_FALSE(store.get().power.checkDiscs);
+    prompts.questions.clear();
+    EXPECT_TRUE(powerActions->sessionMayEnd());
+    EXPECT_TRUE(prompts.questions.isEmpty());
+}
