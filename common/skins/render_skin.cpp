@@ -54,9 +54,14 @@ int main(int argc, char **argv)
 
     const vremix::RenderedSkin skin = vremix::renderSkin(*templateText, *paletteText);
     for (const vremix::SkinTemplateProblem &p : skin.problems) {
-        const QString &path =
-            p.source == vremix::SkinTemplateProblem::Source::Template ? templatePath : palettePath;
-        fail(QStringLiteral("%1:%2: error: %3").arg(path).arg(p.line).arg(p.message()));
+        // A problem found in the template is mostly the palette's to fix: name it too.
+        if (p.source == vremix::SkinTemplateProblem::Source::Template)
+            fail(QStringLiteral("%1:%2: error: %3 [%4]")
+                     .arg(templatePath)
+                     .arg(p.line)
+                     .arg(p.message(), palettePath));
+        else
+            fail(QStringLiteral("%1:%2: error: %3").arg(palettePath).arg(p.line).arg(p.message()));
     }
     if (!skin.ok()) {
         fail(QStringLiteral("%1: not written").arg(outputPath));
