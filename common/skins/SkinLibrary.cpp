@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 // The built-in sheets live in this static library's resources, whose
@@ -27,6 +31,44 @@ constexpr const char *kBuiltinFiles[] = {
     ":/vremix/skins/macos2.qss",
 };
 
+// A file of the skin folder: only a regular file of at most kMaxSkinFileSize
+// bytes is read. It is opened without waiting, so a FIFO or a device named
+// *.qss cannot hold the program up, and checked once open, so it cannot be
+// swapped in between. Else tells why in whyNot.
+std::optional<QByteArray> readFolderFile(const QString &path, QString &whyNot)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        whyNot = QStringLiteral("cannot be read: ") % qt_error_string(errno);
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        whyNot = QStringLiteral("cannot be read: ") % file.errorString();
+        return std::nullopt;
+    }
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        whyNot = QStringLiteral("not a regular file");
+        return std::nullopt;
+    }
+    auto tooLarge = [&whyNot] {
+        whyNot = QStringLiteral("larger than a skin may be (%1 bytes)").arg(kMaxSkinFileSize);
+    };
+    if (info.st_size > kMaxSkinFileSize) {
+        tooLarge();
+        return std::nullopt;
+    }
+    // The file may have grown since; read no more than one byte over the bound.
+    QByteArray bytes = file.read(kMaxSkinFileSize + 1);
+    if (bytes.size() > kMaxSkinFileSize) {
+        tooLarge();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 } // namespace
 
 SkinLibrary::SkinLibrary(QString skinFolder)
@@ -34,41 +76,50 @@ SkinLibrary::SkinLibrary(QString skinFolder)
     static const bool resourcesReady = (initBuiltinSkinResources(), true);
     Q_UNUSED(resourcesReady);
 
-    for (const char *path : kBuiltinFiles)
-        add(QString::fromLatin1(path));
+    for (const char *name : kBuiltinFiles) {
+        const QString path = QString::fromLatin1(name);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            report(path, QStringLiteral("cannot be read: ") % file.errorString());
+            continue;
+        }
+        add(path, file.readAll());
+    }
 
     // An empty path would make QDir read the current folder.
     if (skinFolder.isEmpty())
         return;
     const QDir folder(std::move(skinFolder));
+    // FIFOs, sockets and devices are listed too, so that leaving them out is told.
     const QFileInfoList files =
-        folder.entryInfoList({QStringLiteral("*.qss")}, QDir::Files, QDir::Name);
-    for (const QFileInfo &file : files)
-        add(file.filePath());
+        folder.entryInfoList({QStringLiteral("*.qss")}, QDir::Files | QDir::System, QDir::Name);
+    for (const QFileInfo &file : files) {
+        const QString path = file.filePath();
+        QString whyNot;
+        if (const std::optional<QByteArray> bytes = readFolderFile(path, whyNot))
+            add(path, *bytes);
+        else
+            report(path, whyNot);
+    }
 }
 
-void SkinLibrary::add(const QString &path)
+void SkinLibrary::report(const QString &path, const QString &what)
 {
-    auto report = [this, &path](const QString &what) {
-        const QString line = path % u": " % what;
-        qCWarning(lcSkins).noquote() << line;
-        m_problems.append(line);
-    };
+    const QString line = path % u": " % what;
+    qCWarning(lcSkins).noquote() << line;
+    m_problems.append(line);
+}
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report(QStringLiteral("cannot be read: ") % file.errorString());
-        return;
-    }
+void SkinLibrary::add(const QString &path, const QByteArray &bytes)
+{
     QStringList problems;
-    std::optional<Skin> skin =
-        parseSkinFile(file.readAll(), QFileInfo(path).completeBaseName(), &problems);
+    std::optional<Skin> skin = parseSkinFile(bytes, QFileInfo(path).completeBaseName(), &problems);
     for (const QString &p : std::as_const(problems))
-        report(p);
+        report(path, p);
     if (!skin)
         return;
     if (find(skin->name)) {
-        report(QStringLiteral("the name \"%1\" is already taken").arg(skin->name));
+        report(path, QStringLiteral("the name \"%1\" is already taken").arg(skin->name));
         return;
     }
     m_skins.append(std::move(*skin));

@@ -10,10 +10,16 @@
 
 namespace vremix {
 
+// A skin file larger than this is left out unread. Sheets are some tens of
+// kilobytes, and Qt needs many times a sheet's size to parse it: a 50 MB file
+// took 2.3 GB once chosen.
+inline constexpr qint64 kMaxSkinFileSize = 1024 * 1024;
+
 // The skins a program can choose from: the built-in ones first, in their fixed
 // order, then the *.qss files of the skin folder in file-name order. A folder
 // skin whose name is already taken (names compare case-sensitively) is left
-// out, so a file cannot replace a built-in skin. Everything is read once, here.
+// out, so a file cannot replace a built-in skin, and so is anything but a
+// regular file of at most kMaxSkinFileSize bytes. Everything is read once, here.
 class SkinLibrary
 {
 public:
@@ -31,7 +37,8 @@ public:
     static QString programSkinFolder();
 
 private:
-    void add(const QString &path);
+    void add(const QString &path, const QByteArray &bytes);
+    void report(const QString &path, const QString &what);
 
     QList<Skin> m_skins;
     QStringList m_problems;

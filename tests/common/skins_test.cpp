@@ -1,5 +1,6 @@
 #include "common/skins/Skin.h"
 #include "common/skins/SkinLibrary.h"
+#include "common/skins/SkinTemplate.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,10 +31,24 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fcntl.h>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 using namespace vremix;
+
+// Failures show strings as text rather than as bytes.
+void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -45,6 +61,17 @@ const QStringList kDeliveredNames{QStringLiteral("Графит"), QStringLiteral
 QString deliveredSkinFolder()
 {
     return QString::fromUtf8(VREMIX_DELIVERED_SKINS);
+}
+
+// A file of the source tree, e.g. "data/skins/len.palette".
+QString sourceFile(const QString &relative)
+{
+    return QString::fromUtf8(VREMIX_SOURCE_DIR) % u'/' % relative;
+}
+
+QString readText(const QString &path)
+{
+    return QString::fromUtf8(test::readAll(path));
 }
 
 void writeSkin(const QTemporaryDir &dir, const char *fileName, const QString &text)
@@ -70,35 +97,61 @@ double contrastRatio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// Qt tells of a style sheet it cannot parse only by a warning, when it first
-// styles a widget; this collects those warnings while it is alive.
-class SheetWarnings
+// Collects Qt's messages while it is alive, with their logging categories.
+class CaughtMessages
 {
 public:
-    SheetWarnings()
+    struct Message
     {
-        s_warnings.clear();
-        m_previous = qInstallMessageHandler(&SheetWarnings::handle);
+        QString category;
+        QString text;
+    };
+
+    CaughtMessages()
+    {
+        s_messages.clear();
+        m_previous = qInstallMessageHandler(&CaughtMessages::handle);
         s_previous = m_previous;
     }
-    ~SheetWarnings() { qInstallMessageHandler(m_previous); }
-    SheetWarnings(const SheetWarnings &) = delete;
-    SheetWarnings &operator=(const SheetWarnings &) = delete;
+    ~CaughtMessages() { qInstallMessageHandler(m_previous); }
+    CaughtMessages(const CaughtMessages &) = delete;
+    CaughtMessages &operator=(const CaughtMessages &) = delete;
 
-    QStringList warnings() const { return s_warnings; }
+    // The texts of the messages of a category that contain a piece of text.
+    QStringList texts(const QString &category, const QString &part) const
+    {
+        QStringList out;
+        for (const Message &m : std::as_const(s_messages)) {
+            if (m.category == category && m.text.contains(part))
+                out.append(m.text);
+        }
+        return out;
+    }
+
+    // Qt tells of a style sheet it cannot parse only by a warning, when it
+    // first styles a widget.
+    QStringList sheetWarnings() const
+    {
+        QStringList out;
+        for (const Message &m : std::as_const(s_messages)) {
+            if (m.text.contains(QStringLiteral("Could not parse")))
+                out.append(m.text);
+        }
+        return out;
+    }
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
-        if (message.contains(QStringLiteral("Could not parse")))
-            s_warnings.append(message);
+        s_messages.append(
+            {QString::fromUtf8(context.category ? context.category : "default"), message});
         if (s_previous)
             s_previous(type, context, message);
     }
 
     QtMessageHandler m_previous = nullptr;
     static inline QtMessageHandler s_previous = nullptr;
-    static inline QStringList s_warnings;
+    static inline QList<Message> s_messages;
 };
 
 // One of every control the skins style, laid out and painted once, so that Qt
@@ -184,6 +237,92 @@ struct SampleWindow
         box->grab();
     }
 };
+
+// A FIFO whose writer waits for a reader and then writes a skin into it: had
+// the library opened the FIFO, that skin would be in it.
+class WaitingPipe
+{
+public:
+    WaitingPipe(const QString &path, QByteArray text) : m_path(QFile::encodeName(path))
+    {
+        m_made = ::mkfifo(m_path.constData(), 0600) == 0;
+        if (!m_made)
+            return;
+        m_writer = std::thread([this, text = std::move(text)] {
+            const int fd = ::open(m_path.constData(), O_WRONLY);
+            if (fd < 0)
+                return;
+            [[maybe_unused]] const ssize_t written = ::write(fd, text.constData(), text.size());
+            ::close(fd);
+        });
+    }
+    ~WaitingPipe() { release(); }
+    WaitingPipe(const WaitingPipe &) = delete;
+    WaitingPipe &operator=(const WaitingPipe &) = delete;
+
+    bool made() const { return m_made; }
+
+    // Lets a writer that still waits go on: a reader of our own that does not
+    // wait either, open until the writer is done, so the write cannot fail.
+    void release()
+    {
+        if (!m_writer.joinable())
+            return;
+        const int reader = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
+        m_writer.join();
+        if (reader >= 0)
+            ::close(reader);
+    }
+
+private:
+    QByteArray m_path;
+    bool m_made = false;
+    std::thread m_writer;
+};
+
+using ProblemKind = SkinTemplateProblem::Kind;
+using ProblemSource = SkinTemplateProblem::Source;
+
+std::string kindName(ProblemKind kind)
+{
+    switch (kind) {
+    case ProblemKind::UnfilledSlot:
+        return "unfilled slot";
+    case ProblemKind::UnknownKey:
+        return "unknown key";
+    case ProblemKind::MalformedLine:
+        return "malformed line";
+    case ProblemKind::DuplicateKey:
+        return "duplicate key";
+    case ProblemKind::UnknownReference:
+        return "unknown reference";
+    case ProblemKind::StrayMark:
+        return "stray mark";
+    }
+    return "?";
+}
+
+std::string describe(ProblemKind kind, ProblemSource source, int line, const QString &detail)
+{
+    return (source == ProblemSource::Template ? "template:" : "palette:") + std::to_string(line) +
+           " " + kindName(kind) + " [" + detail.toStdString() + "]";
+}
+
+std::vector<std::string> describe(const QList<SkinTemplateProblem> &problems)
+{
+    std::vector<std::string> out;
+    for (const SkinTemplateProblem &p : problems)
+        out.push_back(describe(p.kind, p.source, p.line, p.detail));
+    return out;
+}
+
+std::string joined(const std::vector<std::string> &lines)
+{
+    std::string out;
+    for (const std::string &line : lines)
+        out += line + "\n";
+    return out;
+}
 
 } // namespace
 
@@ -410,6 +549,54 @@ TEST(SkinLibrary, FilesAreReadWhenTheLibraryIsBuilt)
     EXPECT_EQ(library.find(QStringLiteral("Сумерки"))->styleSheet, original);
 }
 
+TEST(SkinLibrary, FileOverTheSizeBoundIsLeftOutAndLogged)
+{
+    // Sheets padded by a comment to the bound and to one byte over it.
+    auto padded = [](const char *name, qint64 size) {
+        QByteArray bytes = QByteArray("/* vremix-skin: name=") + name + " */\nQWidget {}\n/* ";
+        bytes += QByteArray(size - bytes.size() - 3, 'x') + " */";
+        return bytes;
+    };
+    QTemporaryDir dir;
+    const QString over = dir.filePath(QStringLiteral("over.qss"));
+    test::writeAll(dir.filePath(QStringLiteral("at.qss")), padded("AtTheBound", kMaxSkinFileSize));
+    test::writeAll(over, padded("OverTheBound", kMaxSkinFileSize + 1));
+    ASSERT_EQ(QFileInfo(over).size(), kMaxSkinFileSize + 1);
+
+    const CaughtMessages messages;
+    const SkinLibrary library(dir.path());
+    EXPECT_EQ(library.names(), kBuiltinNames + QStringList{QStringLiteral("AtTheBound")});
+    ASSERT_EQ(library.problems().size(), 1) << library.problems().join(u'\n').toStdString();
+    EXPECT_TRUE(library.problems().at(0).startsWith(over));
+    EXPECT_EQ(messages.texts(QStringLiteral("vremix.skins"), over).size(), 1);
+}
+
+TEST(SkinLibrary, OnlyRegularFilesAreRead)
+{
+    QTemporaryDir dir;
+    WaitingPipe pipe(dir.filePath(QStringLiteral("pipe.qss")),
+                     "/* vremix-skin: name=Pipe */ QWidget {}");
+    // A link named *.qss to a FIFO whose own name is no skin's.
+    WaitingPipe linked(dir.filePath(QStringLiteral("fifo")),
+                       "/* vremix-skin: name=Linked */ QWidget {}");
+    ASSERT_TRUE(pipe.made() && linked.made());
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("fifo")),
+                            dir.filePath(QStringLiteral("link.qss"))));
+    // A link to a regular file is read like the file.
+    writeSkin(dir, "sheet.txt", QStringLiteral("/* vremix-skin: name=Alias */ QWidget {}"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("sheet.txt")),
+                            dir.filePath(QStringLiteral("alias.qss"))));
+
+    const SkinLibrary library(dir.path());
+    pipe.release();
+    linked.release();
+    EXPECT_EQ(library.names(), kBuiltinNames + QStringList{QStringLiteral("Alias")});
+    const QStringList problems = library.problems();
+    ASSERT_EQ(problems.size(), 2) << problems.join(u'\n').toStdString();
+    EXPECT_TRUE(problems.at(0).startsWith(dir.filePath(QStringLiteral("link.qss"))));
+    EXPECT_TRUE(problems.at(1).startsWith(dir.filePath(QStringLiteral("pipe.qss"))));
+}
+
 // --- the skins themselves --------------------------------------------------
 
 TEST(Skins, DeliveredSkinsFollowTheBuiltinOnes)
@@ -429,11 +616,12 @@ TEST(Skins, EverySheetIsAcceptedByQtAndColoursTheClock)
         EXPECT_FALSE(skin.styleSheet.isEmpty());
         EXPECT_GT(skin.cornerRadius, 0);
 
-        SheetWarnings warnings;
+        CaughtMessages messages;
         applySkin(*qApp, skin);
         EXPECT_EQ(qApp->styleSheet(), skin.styleSheet);
         const SampleWindow sample;
-        EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+        EXPECT_TRUE(messages.sheetWarnings().isEmpty())
+            << messages.sheetWarnings().join(u'\n').toStdString();
         // The sheet paints the clock's text in the colour the clock is told about.
         EXPECT_EQ(sample.clockText->palette().color(QPalette::WindowText), skin.textColor);
     }
@@ -463,12 +651,12 @@ TEST(Skins, ContrastFormulaMatchesKnownRatios)
 TEST(Skins, BrokenSheetIsNoticed)
 {
     // The guard above would see a sheet Qt cannot read.
-    SheetWarnings warnings;
+    CaughtMessages messages;
     applySkin(
         *qApp,
         Skin{QStringLiteral("broken"), QStringLiteral("QWidget { color: red; } }"), {}, {}, 0});
     const SampleWindow sample;
-    EXPECT_FALSE(warnings.warnings().isEmpty());
+    EXPECT_FALSE(messages.sheetWarnings().isEmpty());
     applySkin(*qApp, Skin{});
 }
 
@@ -479,6 +667,183 @@ TEST(Skins, EmptySkinGivesThePlainLook)
     ASSERT_FALSE(qApp->styleSheet().isEmpty());
     applySkin(*qApp, Skin{});
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
+}
+
+// --- the skin template -----------------------------------------------------
+
+TEST(SkinTemplate, SlotsAreFilledAndTheRestIsKept)
+{
+    const QString templateText =
+        QStringLiteral("/* vremix-skin: name=@name@; radius=@radius@ */\n"
+                       "QFrame#PANEL { border-radius: @radius@px; background: @fill@; }\n"
+                       "QLabel#clockText { color: @focus@; }\n");
+    const QString palette = QStringLiteral(
+        "# Сумерки\r\n"
+        "\r\n"
+        "name = Сумерки = вечер\r\n"
+        "   # an indented comment, with a slot in it: @nothing@\r\n"
+        "accent=#2bc4e4\r\n"
+        "radius   =   6   \r\n"
+        "fill = qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 @accent@, stop: 1 #142130)\r\n"
+        "focus = @accent@");
+    const RenderedSkin skin = renderSkin(templateText, palette);
+    EXPECT_TRUE(skin.ok()) << joined(describe(skin.problems));
+    EXPECT_EQ(skin.sheet,
+              QStringLiteral("/* vremix-skin: name=Сумерки = вечер; radius=6 */\n"
+                             "QFrame#PANEL { border-radius: 6px; background: qlineargradient(x1: "
+                             "0, y1: 0, x2: 0, y2: 1, stop: 0 #2bc4e4, stop: 1 #142130); }\n"
+                             "QLabel#clockText { color: #2bc4e4; }\n"));
+}
+
+TEST(SkinTemplate, ProblemsAreToldWithTheirPlace)
+{
+    struct Expected
+    {
+        ProblemKind kind;
+        ProblemSource source;
+        int line;
+        const char *detail;
+    };
+    struct Case
+    {
+        const char *what;
+        const char *templateText;
+        const char *palette;
+        const char *sheet;
+        std::vector<Expected> problems;
+    };
+    const auto T = ProblemSource::Template;
+    const auto P = ProblemSource::Palette;
+    const Case cases[] = {
+        {"every slot filled", "a: @x@; b: @y@;", "x = 1\ny = 2", "a: 1; b: 2;", {}},
+        {"a key only another key uses", "a: @x@;", "base = 1\nx = @base@", "a: 1;", {}},
+        {"unfilled slot, told once, where it first is",
+         "a: @x@;\nb: @y@;\nc: @y@;",
+         "x = 1",
+         "a: 1;\nb: @y@;\nc: @y@;",
+         {{ProblemKind::UnfilledSlot, T, 2, "y"}}},
+        {"unknown key",
+         "a: @x@;",
+         "x = 1\n\nxx = 2",
+         "a: 1;",
+         {{ProblemKind::UnknownKey, P, 3, "xx"}}},
+        {"line without '='",
+         "a: @x@;",
+         "x = 1\ny 2",
+         "a: 1;",
+         {{ProblemKind::MalformedLine, P, 2, "y 2"}}},
+        {"line without key",
+         "a: @x@;",
+         "x = 1\n = 2",
+         "a: 1;",
+         {{ProblemKind::MalformedLine, P, 2, "= 2"}}},
+        {"key with a space",
+         "a: @x@;",
+         "x = 1\nmy key = 2",
+         "a: 1;",
+         {{ProblemKind::MalformedLine, P, 2, "my key = 2"}}},
+        {"key in Cyrillic",
+         "a: @x@;",
+         "x = 1\nцвет = 2",
+         "a: 1;",
+         {{ProblemKind::MalformedLine, P, 2, "цвет = 2"}}},
+        {"key without value",
+         "a: @x@;",
+         "x =  ",
+         "a: @x@;",
+         {{ProblemKind::MalformedLine, P, 1, "x ="}, {ProblemKind::UnfilledSlot, T, 1, "x"}}},
+        {"duplicate key: the first value counts",
+         "a: @x@;",
+         "x = 1\nx = 2",
+         "a: 1;",
+         {{ProblemKind::DuplicateKey, P, 2, "x"}}},
+        {"reference to a key below",
+         "a: @x@;",
+         "x = @later@\nlater = 1",
+         "a: @later@;",
+         {{ProblemKind::UnknownReference, P, 1, "later"},
+          {ProblemKind::UnknownKey, P, 2, "later"}}},
+        {"reference to itself",
+         "a: @x@;",
+         "x = @x@",
+         "a: @x@;",
+         {{ProblemKind::UnknownReference, P, 1, "x"}}},
+        {"stray mark in the template",
+         "a: @x;\nb: @x@;",
+         "x = 1",
+         "a: @x;\nb: 1;",
+         {{ProblemKind::StrayMark, T, 1, "a: @x;"}}},
+        {"stray mark in a value",
+         "a: @x@;",
+         "x = a@b",
+         "a: a@b;",
+         {{ProblemKind::StrayMark, P, 1, "x = a@b"}}},
+        {"the palette's problems first, each file in line order",
+         "a: @x@;\nb: @z@;",
+         "y = 1\nx = 2\ny = 3",
+         "a: 2;\nb: @z@;",
+         {{ProblemKind::UnknownKey, P, 1, "y"},
+          {ProblemKind::DuplicateKey, P, 3, "y"},
+          {ProblemKind::UnfilledSlot, T, 2, "z"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const RenderedSkin skin =
+            renderSkin(QString::fromUtf8(c.templateText), QString::fromUtf8(c.palette));
+        std::vector<std::string> expected;
+        for (const Expected &e : c.problems)
+            expected.push_back(describe(e.kind, e.source, e.line, QString::fromUtf8(e.detail)));
+        EXPECT_EQ(describe(skin.problems), expected);
+        EXPECT_EQ(skin.ok(), c.problems.empty());
+        EXPECT_EQ(skin.sheet, QString::fromUtf8(c.sheet));
+    }
+}
+
+TEST(SkinTemplate, EveryPaletteFillsTheTemplateIntoTheBuiltSheet)
+{
+    const SkinLibrary library(deliveredSkinFolder()); // makes the resources ready
+    const QString templateText = readText(sourceFile(QStringLiteral("common/skins/skin.qss.in")));
+    ASSERT_FALSE(templateText.isEmpty());
+
+    struct Place
+    {
+        QString palettes; // in the source tree
+        QString sheets;   // where the build put their sheets
+    };
+    const Place places[] = {
+        {sourceFile(QStringLiteral("common/skins/builtin")), QStringLiteral(":/vremix/skins")},
+        {sourceFile(QStringLiteral("data/skins")), deliveredSkinFolder()},
+    };
+    QStringList names;
+    for (const Place &place : places) {
+        const QFileInfoList palettes =
+            QDir(place.palettes)
+                .entryInfoList({QStringLiteral("*.palette")}, QDir::Files, QDir::Name);
+        for (const QFileInfo &palette : palettes) {
+            SCOPED_TRACE(palette.filePath().toStdString());
+            const RenderedSkin rendered = renderSkin(templateText, readText(palette.filePath()));
+            EXPECT_TRUE(rendered.ok()) << joined(describe(rendered.problems));
+            EXPECT_FALSE(rendered.sheet.contains(u'@'));
+
+            QStringList problems;
+            const Skin skin = parseSkin(rendered.sheet, QString(), &problems);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+            names.append(skin.name);
+            const QString built = place.sheets % u'/' % palette.completeBaseName() % u".qss";
+            EXPECT_EQ(readText(built), rendered.sheet) << built.toStdString();
+
+            const CaughtMessages messages;
+            applySkin(*qApp, skin);
+            const SampleWindow sample;
+            EXPECT_TRUE(messages.sheetWarnings().isEmpty())
+                << messages.sheetWarnings().join(u'\n').toStdString();
+        }
+    }
+    applySkin(*qApp, Skin{});
+    QStringList expected = kBuiltinNames + kDeliveredNames;
+    names.sort();
+    expected.sort();
+    EXPECT_EQ(names, expected);
 }
 
 // --- window outline --------------------------------------------------------
