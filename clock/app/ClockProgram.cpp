@@ -20,11 +20,42 @@
 #include "clock/core/ui/MessageWindow.h"
 #include "clock/core/ui/PopupMenu.h"
 #include "clock/core/ui/ToolWindowHost.h"
+#include "common/Prompts.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
 
 namespace vremix::clock {
+
+// Boxes of the clock: the skin is put on the whole program before the first.
+class StyledPrompts : public Prompts
+{
+public:
+    StyledPrompts(Prompts &inner, std::function<void()> beforeWindow)
+        : m_inner(inner), m_beforeWindow(std::move(beforeWindow))
+    {
+    }
+    void message(const QString &title, const QString &text, MessageIcon icon, bool topmost) override
+    {
+        m_beforeWindow();
+        m_inner.message(title, text, icon, topmost);
+    }
+    bool askYesNo(const QString &title, const QString &text, MessageIcon icon) override
+    {
+        m_beforeWindow();
+        return m_inner.askYesNo(title, text, icon);
+    }
+    std::optional<QString> inputQuery(const QString &title, const QString &prompt,
+                                      const QString &value) override
+    {
+        m_beforeWindow();
+        return m_inner.inputQuery(title, prompt, value);
+    }
+
+private:
+    Prompts &m_inner;
+    std::function<void()> m_beforeWindow;
+};
 
 // The minute block's steps, each handed to the feature that serves it.
 class MinuteRouter : public MinuteEffects
@@ -51,16 +82,21 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_store = std::make_unique<SettingsStore>(m_env.profile.userFile(keys::settingsFile));
     m_store->load();
     m_menu = std::make_unique<MenuBinder>(clockMenu());
-    m_ctx = std::make_unique<ClockContext>(ClockContext{*m_store, *m_menu, *m_env.prompts,
-                                                        m_env.platform, m_env.profile, m_env.now,
-                                                        m_env.display, m_env.screenSize});
+    // The idle clock carries only its strip's part of the skin; the first
+    // other window or box puts it on the whole program.
+    auto beforeWindow = [this] {
+        if (m_appearance)
+            m_appearance->styleWholeProgram();
+    };
+    m_prompts = std::make_unique<StyledPrompts>(*m_env.prompts, beforeWindow);
+    m_ctx = std::make_unique<ClockContext>(ClockContext{*m_store, *m_menu, *m_prompts, m_env.platform,
+                                                        m_env.profile, m_env.now, m_env.display,
+                                                        m_env.screenSize, beforeWindow});
     const ClockContext &ctx = *m_ctx;
-    m_tools = std::make_unique<ToolWindowHost>();
+    m_tools = std::make_unique<ToolWindowHost>(beforeWindow);
     m_journal = std::make_unique<EventJournal>(ctx);
     m_speaker = std::make_unique<TimeSpeaker>(ctx);
     m_lifetime = std::make_unique<ProgramLifetime>(ctx, *m_journal, *m_speaker);
-    // The skin's style sheet is set before the strip exists, so every widget
-    // is styled once.
     m_appearance = std::make_unique<Appearance>(ctx, *m_tools, m_env.chooseFont, m_env.chooseColor);
     m_window = std::make_unique<MainWindow>();
     m_popup = std::make_unique<PopupMenu>(*m_menu, m_window.get());
@@ -87,6 +123,7 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     connect(w, &MainWindow::menuRequested, this, [this](QPoint at) {
         // The information window must not pop up over the menu.
         m_info->menuOpened();
+        m_appearance->styleWholeProgram();
         m_popup->popup(at);
     });
     connect(w, &MainWindow::mouseEntered, m_info.get(), &InfoWindowTrigger::mouseEntered);

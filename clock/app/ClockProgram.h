@@ -7,6 +7,10 @@
 
 #include <memory>
 
+namespace vremix {
+class Prompts;
+}
+
 namespace vremix::clock {
 
 class AlarmClock;
@@ -65,6 +69,7 @@ private:
     ClockEnvironment m_env;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<MenuBinder> m_menu;
+    std::unique_ptr<Prompts> m_prompts;
     std::unique_ptr<ClockContext> m_ctx;
     std::unique_ptr<ToolWindowHost> m_tools;
     std::unique_ptr<EventJournal> m_journal;

@@ -37,18 +37,13 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <csignal>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 using namespace vremix;
-
-// Failures show strings as text rather than as bytes.
-void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
@@ -248,6 +243,9 @@ public:
         m_made = ::mkfifo(m_path.constData(), 0600) == 0;
         if (!m_made)
             return;
+        // The library may open the FIFO and close it again before the writer
+        // writes; the write must then fail with EPIPE, not end the test.
+        ::signal(SIGPIPE, SIG_IGN);
         m_writer = std::thread([this, text = std::move(text)] {
             const int fd = ::open(m_path.constData(), O_WRONLY);
             if (fd < 0)

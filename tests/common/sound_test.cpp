@@ -1,4 +1,4 @@
-#include "common/platform/linux/QtSoundService.h"
+#include "common/platform/linux/sound/QtSoundService.h"
 #include "common/platform/Sound.h"
 #include "tests/support/TestSupport.h"
 #include "common/Wav.h"

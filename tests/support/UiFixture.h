@@ -38,6 +38,7 @@ public:
     QColor panelColour() const override { return panel.value_or(Qt::lightGray); }
     void setCornerRadius(int r) override { radius = r; }
     void setOpacity(double o) override { opacity = o; }
+    void setStripStyleSheet(const QString &sheet) override { stripSheet = sheet; }
 
     QFont font;
     int heightMargin = 0;
@@ -46,6 +47,7 @@ public:
     std::optional<QColor> panel;
     int radius = -1;
     double opacity = 1.0;
+    QString stripSheet;
 };
 
 // A feature fixture with the tool-window host the window features open into.

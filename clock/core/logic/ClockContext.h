@@ -33,6 +33,9 @@ struct ClockContext
     FormatSettings display;
     // The size of the screen the clock lives on.
     std::function<QSize()> screenSize;
+    // Called before a window or box of the clock first shows: the idle clock
+    // styles only its strip, and the rest of the skin waits for this.
+    std::function<void()> beforeWindow = [] {};
 };
 
 } // namespace vremix::clock

@@ -1,6 +1,6 @@
 #include "clock/core/ui/Appearance.h"
 
-#include "clock/core/logic/Appearance.h"
+#include "clock/core/logic/AppearanceRules.h"
 #include "clock/core/logic/ClockContext.h"
 #include "clock/core/logic/MenuBinder.h"
 #include "clock/core/logic/SettingsStore.h"
@@ -82,7 +82,6 @@ Appearance::Appearance(const ClockContext &ctx, ToolWindowHost &tools, ChooseFon
     });
 
     selectSkin(look.skin);
-    applyStyleSheet();
 }
 
 Appearance::~Appearance() = default;
@@ -122,18 +121,31 @@ void Appearance::selectSkin(const QString &name)
     m_skinRadius = skin ? skin->cornerRadius : 0;
 }
 
+void Appearance::styleWholeProgram()
+{
+    if (m_wholeProgram)
+        return;
+    m_wholeProgram = true;
+    applyStyleSheet();
+}
+
 void Appearance::applyStyleSheet()
 {
-    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!app)
-        return;
     const AppearanceSettings &look = m_ctx.store.get().look;
     const bool themes = !look.skinsOff;
     QString sheet = themes ? m_skinSheet : QString();
     if (themes && look.menuSkinOff)
         sheet = withoutMenuRules(sheet);
-    if (app->styleSheet() != sheet)
+    if (!m_wholeProgram) {
+        if (m_strip)
+            m_strip->setStripStyleSheet(stripRules(sheet));
+        return;
+    }
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (app && app->styleSheet() != sheet)
         app->setStyleSheet(sheet);
+    if (m_strip)
+        m_strip->setStripStyleSheet(QString());
 }
 
 void Appearance::applyTheme()
@@ -173,6 +185,7 @@ void Appearance::applyColours()
 
 void Appearance::chooseClockFont()
 {
+    m_ctx.beforeWindow();
     const std::optional<QFont> font = m_chooseFont(m_strip->clockFont());
     if (!font)
         return;
@@ -190,6 +203,7 @@ void Appearance::chooseClockFont()
 
 void Appearance::chooseTextColour()
 {
+    m_ctx.beforeWindow();
     const std::optional<QColor> colour = m_chooseColour(m_strip->textColour());
     if (!colour)
         return;
@@ -210,6 +224,7 @@ void Appearance::toggleColourAsTheme()
 
 void Appearance::chooseBackground()
 {
+    m_ctx.beforeWindow();
     const std::optional<QColor> colour = m_chooseColour(toColor(m_ctx.store.get().look.backgroundColor));
     if (!colour)
         return;

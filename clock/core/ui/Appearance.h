@@ -29,8 +29,8 @@ public:
     using ChooseFont = std::function<std::optional<QFont>(const QFont &)>;
     using ChooseColour = std::function<std::optional<QColor>(const QColor &)>;
 
-    // Chooses the skin of the settings and styles the whole program with it,
-    // so windows made afterwards are styled once.
+    // Chooses the skin of the settings; the strip takes its rules as it is
+    // attached, the other windows when the first of them shows.
     Appearance(const ClockContext &ctx, ToolWindowHost &tools, ChooseFont chooseFont,
                ChooseColour chooseColour, QObject *parent = nullptr);
     ~Appearance() override;
@@ -40,6 +40,10 @@ public:
 
     // The skin by name; an unknown name falls back to the default skin.
     void applySkinByName(const QString &name);
+    // Until a window or box other than the strip shows, only the strip
+    // carries the skin: the whole sheet costs an idle clock a megabyte.
+    void styleWholeProgram();
+    bool isWholeProgramStyled() const { return m_wholeProgram; }
     int skinRadius() const { return m_skinRadius; }
     const SkinLibrary &skins() const { return *m_skins; }
 
@@ -67,6 +71,7 @@ private:
     QColor m_skinText;   // the skin's clock text colour (colour type 2)
     QString m_skinSheet; // the active skin's style sheet
     int m_skinRadius = 0;
+    bool m_wholeProgram = false;
 };
 
 } // namespace vremix::clock

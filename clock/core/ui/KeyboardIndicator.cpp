@@ -79,6 +79,7 @@ void KeyboardIndicator::check()
     if (!code)
         return;
     const IniFile names(m_ctx.profile.deliveredFile(u"keybord.ini"));
+    m_ctx.beforeWindow();
     m_window->showAt(layoutName(names, *code), m_cursorPos());
 }
 

@@ -103,6 +103,12 @@ QColor MainWindow::panelColour() const
     return m_panel->palette().color(m_panel->backgroundRole());
 }
 
+void MainWindow::setStripStyleSheet(const QString &sheet)
+{
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
+}
+
 void MainWindow::setCornerRadius(int radius)
 {
     m_radius = radius;

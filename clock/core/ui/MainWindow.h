@@ -44,6 +44,7 @@ public:
     QColor panelColour() const override;
     void setCornerRadius(int radius) override;
     void setOpacity(double opacity) override { setWindowOpacity(opacity); }
+    void setStripStyleSheet(const QString &sheet) override;
 
 signals:
     void doubleClicked();

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
 
 #include <optional>
 
@@ -28,6 +29,9 @@ public:
     virtual void setCornerRadius(int radius) = 0;
     // 1.0 is opaque.
     virtual void setOpacity(double opacity) = 0;
+    // The skin's rules for the strip alone, while the rest of the program has
+    // not been styled yet; empty once the whole program carries the skin.
+    virtual void setStripStyleSheet(const QString &sheet) = 0;
 };
 
 } // namespace vremix::clock

@@ -4,7 +4,8 @@
 
 namespace vremix::clock {
 
-ToolWindowHost::ToolWindowHost(QObject *parent) : QObject(parent)
+ToolWindowHost::ToolWindowHost(std::function<void()> beforeOpen, QObject *parent)
+    : QObject(parent), m_beforeOpen(std::move(beforeOpen))
 {
     setUpTimer(m_timer, TimerId::ReleaseWindows);
     connect(&m_timer, &QTimer::timeout, this, &ToolWindowHost::releasePending);
@@ -29,6 +30,8 @@ ToolWindow *ToolWindowHost::find(const QString &name) const
 
 void ToolWindowHost::adopt(ToolWindow *window)
 {
+    if (m_beforeOpen)
+        m_beforeOpen();
     m_open.append(window);
     connect(window, &ToolWindow::closed, this, &ToolWindowHost::windowClosed);
 }

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
 namespace vremix::clock {
 
 // Tool windows exist at most once, by name. A closed window joins the pending
@@ -16,7 +18,8 @@ class ToolWindowHost : public QObject
 {
     Q_OBJECT
 public:
-    explicit ToolWindowHost(QObject *parent = nullptr);
+    // `beforeOpen` runs before a window is made (the skin for the windows).
+    explicit ToolWindowHost(std::function<void()> beforeOpen = {}, QObject *parent = nullptr);
     ~ToolWindowHost() override;
 
     // The open (not closed) window of that name, or nullptr.
@@ -28,6 +31,8 @@ public:
     {
         if (ToolWindow *w = find(name))
             return w;
+        if (m_beforeOpen)
+            m_beforeOpen();
         ToolWindow *w = create();
         adopt(w);
         w->show();
@@ -42,6 +47,7 @@ private:
     void windowClosed(ToolWindow *window);
     void releasePending();
 
+    std::function<void()> m_beforeOpen;
     QTimer m_timer;
     QList<QPointer<ToolWindow>> m_open;
     QList<QPointer<ToolWindow>> m_pending;

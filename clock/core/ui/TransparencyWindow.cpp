@@ -1,6 +1,6 @@
 #include "clock/core/ui/TransparencyWindow.h"
 
-#include "clock/core/logic/Appearance.h"
+#include "clock/core/logic/AppearanceRules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

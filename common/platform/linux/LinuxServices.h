@@ -5,7 +5,7 @@
 #include "common/platform/linux/LogindPower.h"
 #include "common/platform/PlatformServices.h"
 #include "common/Profile.h"
-#include "common/platform/linux/QtSoundService.h"
+#include "common/platform/linux/LazySoundService.h"
 #include "common/platform/linux/TimedatedClock.h"
 #include "common/platform/linux/XdgDesktop.h"
 #include "common/platform/linux/XkbKeyboardLayout.h"
@@ -16,7 +16,7 @@ namespace vremix {
 struct LinuxServices
 {
     explicit LinuxServices(const Profile &profile)
-        : sound(profile.deliveredFile(u"sounds")), desktop(XdgDesktop::forCurrentUser(profile.userName()))
+        : sound(LazySoundService::modulePath(profile.programDir()), profile.deliveredFile(u"sounds")), desktop(XdgDesktop::forCurrentUser(profile.userName()))
     {
     }
 
@@ -25,7 +25,7 @@ struct LinuxServices
         return {&sound, &shell, &power, &discs, &desktop, &systemClock, &keyboard};
     }
 
-    QtSoundService sound;
+    LazySoundService sound;
     DesktopShell shell;
     LogindPower power;
     CdromDrives discs;

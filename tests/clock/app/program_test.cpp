@@ -56,6 +56,26 @@ TEST_F(ProgramTest, StartShowsTheTimeSizedAndPlaced)
     EXPECT_EQ(w->window().cornerRadius(), 6);
 }
 
+TEST_F(ProgramTest, TheSkinReachesEveryWindowBeforeItShows)
+{
+    // The idle clock carries only its strip's rules.
+    auto w = start(QStringLiteral("[Настройки]\r\nВыключатель_будильников=1\r\nВсего_будильников=1\r\n"
+                                  "[0]\r\nВключен=1\r\nВремя=7:30:00\r\nСообщение=Вставай\r\n"));
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    EXPECT_TRUE(w->window().styleSheet().contains(QStringLiteral("QFrame#PANEL")));
+    QColor panelBefore = w->window().panelColour();
+
+    // A box is the first other window: the skin is on everything before it shows.
+    QString sheetDuringBox;
+    prompts.onMessage = [&] { sheetDuringBox = qApp->styleSheet(); };
+    now = QDateTime(QDate(2026, 12, 15), QTime(7, 30));
+    w->tick();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(sheetDuringBox.contains(QStringLiteral("QMessageBox")));
+    EXPECT_TRUE(w->window().styleSheet().isEmpty());
+    EXPECT_EQ(w->window().panelColour(), panelBefore); // the strip looks the same
+}
+
 TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
 {
     auto w = start();

@@ -92,7 +92,7 @@ TEST_F(AppearanceTest, ThemesOffPaintsTheBackgroundColour)
     EXPECT_EQ(look.panel, QColor(255, 0, 0));       // "Цвет_подложки" 255: pure red
     EXPECT_EQ(look.text, QColor(0x0F, 0x27, 0));    // "Цвет_шрифта" 9999
     EXPECT_EQ(look.radius, 0);                      // a plain rectangle
-    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    EXPECT_TRUE(look.stripSheet.isEmpty());
     EXPECT_FALSE(menu.isEnabled(QStringLiteral("menuSkinOff")));
     EXPECT_TRUE(menu.isEnabled(QStringLiteral("backgroundColor")));
 
@@ -147,8 +147,14 @@ TEST_F(AppearanceTest, SkinsShapeAndColourTheClock)
 {
     start(QStringLiteral("[Настройки]\r\nШкура=Такой нет\r\n"));
     EXPECT_EQ(store.get().look.skin, QStringLiteral("Pulsar")); // an unknown skin: the default
-    EXPECT_FALSE(qApp->styleSheet().isEmpty());
     EXPECT_EQ(look.radius, 6);
+    // The idle clock styles its strip alone; the first other window styles all.
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    EXPECT_TRUE(look.stripSheet.contains(QStringLiteral("QFrame#PANEL")));
+    EXPECT_FALSE(look.stripSheet.contains(QStringLiteral("QMenu")));
+    appearance->styleWholeProgram();
+    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("QMenu")));
+    EXPECT_TRUE(look.stripSheet.isEmpty());
 
     menu.trigger(QStringLiteral("skin"));
     auto *chooser = qobject_cast<SkinChooser *>(tools.find(SkinChooser::windowName()));
@@ -179,6 +185,7 @@ TEST_F(AppearanceTest, SkinsShapeAndColourTheClock)
 TEST_F(AppearanceTest, MenusWithoutTheSkin)
 {
     start();
+    appearance->styleWholeProgram();
     const QString full = qApp->styleSheet();
     ASSERT_TRUE(full.contains(QStringLiteral("QMenu")));
     menu.trigger(QStringLiteral("menuSkinOff"));

@@ -24,5 +24,8 @@ int levelFromSlider(int slider);
 
 // The style sheet without its pop-up menu rules, for menus drawn plainly.
 QString withoutMenuRules(const QString &styleSheet);
+// Only the rules that style the clock strip itself (its panel, its text and its
+// tooltip): all the idle clock needs of a skin.
+QString stripRules(const QString &styleSheet);
 
 } // namespace vremix::clock

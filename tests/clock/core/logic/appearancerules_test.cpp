@@ -1,10 +1,10 @@
-#include "clock/core/logic/Appearance.h"
+#include "clock/core/logic/AppearanceRules.h"
 
 #include <gtest/gtest.h>
 
 using namespace vremix::clock;
 
-TEST(Appearance, ColourValues)
+TEST(AppearanceRules, ColourValues)
 {
     EXPECT_EQ(rgbFromColorRef(255), (Rgb{255, 0, 0}));      // the default background: pure red
     EXPECT_EQ(rgbFromColorRef(9999), (Rgb{0x0F, 0x27, 0})); // the default text colour
@@ -13,7 +13,7 @@ TEST(Appearance, ColourValues)
         EXPECT_EQ(colorRefFromRgb(rgbFromColorRef(v)), v);
 }
 
-TEST(Appearance, MarginsAndTransparency)
+TEST(AppearanceRules, MarginsAndTransparency)
 {
     EXPECT_EQ(heightMarginFor(12), 6);
     EXPECT_EQ(heightMarginFor(13), 5);
@@ -26,7 +26,7 @@ TEST(Appearance, MarginsAndTransparency)
     EXPECT_EQ(levelFromSlider(1), 2);
 }
 
-TEST(Appearance, MenuRulesLeaveTheRest)
+TEST(AppearanceRules, MenuRulesLeaveTheRest)
 {
     const QString sheet = QStringLiteral("QWidget { color: red; }\n"
                                          "/* menus } */ QMenu { background: black; }\n"
@@ -39,4 +39,18 @@ TEST(Appearance, MenuRulesLeaveTheRest)
     EXPECT_TRUE(plain.contains(QStringLiteral("QLabel#clockText { color: blue; }")));
     EXPECT_FALSE(plain.contains(QStringLiteral("background: black")));
     EXPECT_FALSE(plain.contains(QStringLiteral("color: white")));
+}
+
+TEST(AppearanceRules, StripRulesAreThePanelTheTextAndTheTooltip)
+{
+    const QString sheet = QStringLiteral("QWidget { color: red; }\n"
+                                         "/* the strip { } */\n"
+                                         "QFrame#PANEL { border-radius: 6px; }\n"
+                                         "QLabel#clockText, QLabel#other { color: blue; }\n"
+                                         "QToolTip { color: green; }\n"
+                                         "QMenu { background: black; }\n");
+    EXPECT_EQ(stripRules(sheet).simplified(),
+              QStringLiteral("QFrame#PANEL { border-radius: 6px; } "
+                             "QLabel#clockText, QLabel#other { color: blue; } QToolTip { color: green; }"));
+    EXPECT_TRUE(stripRules(QStringLiteral("QWidget { color: red; }")).isEmpty());
 }
