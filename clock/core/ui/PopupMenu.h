@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QHash>
+#include <QMenu>
 #include <QObject>
+#include <QPointer>
 
 class QAction;
-class QMenu;
 class QWidget;
 
 namespace vremix::clock {
@@ -22,17 +23,19 @@ public:
     PopupMenu(MenuBinder &binder, QWidget *shortcutHost);
     ~PopupMenu() override;
 
-    QMenu *menu() const { return m_menu; }
-    QAction *action(const QString &id) const { return m_actions.value(id); }
+    // The menu, made on first use.
+    QMenu *menu();
+    QAction *action(const QString &id);
     void popup(QPoint globalPos);
 
 private:
+    QAction *makeAction(const MenuEntry &entry);
     void add(QMenu *menu, const MenuEntry &entry);
     void sync(const QString &id);
 
     MenuBinder &m_binder;
     QWidget *m_host;
-    QMenu *m_menu;
+    QPointer<QMenu> m_menu;
     QHash<QString, QAction *> m_actions;
     QHash<QString, QString> m_shownShortcuts; // shown beside the caption, bound elsewhere
 };
