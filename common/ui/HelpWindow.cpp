@@ -1,5 +1,7 @@
 #include "common/ui/HelpWindow.h"
 
+#include "common/ui/Controls.h"
+
 #include "common/Cp1251.h"
 #include "common/ui/FixedColours.h"
 #include "common/Prompts.h"
@@ -21,7 +23,7 @@ HelpWindow::HelpWindow(std::function<QString(int)> pathForTopic, Prompts &prompt
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_text->setAccessibleName(QStringLiteral("Help"));
+    ui::named(m_text, "text", QStringLiteral("Help"));
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(15);
     font.setBold(true);

@@ -1,6 +1,7 @@
 #include "clock/core/ui/DateTimeWindow.h"
 
 #include "common/Prompts.h"
+#include "common/ui/Controls.h"
 #include "common/platform/SystemClock.h"
 
 #include <QDateEdit>
@@ -19,8 +20,9 @@ DateTimeWindow::DateTimeWindow(std::function<QDateTime()> now, const FormatSetti
                                SystemClockService &clock, Prompts &prompts,
                                std::function<void(int)> showHelp, QWidget *parent)
     : ToolWindow(windowName(), parent), m_now(std::move(now)), m_display(display), m_clock(clock),
-      m_prompts(prompts), m_panel(new QLabel(this)), m_date(new QDateEdit(this)),
-      m_time(new QTimeEdit(this))
+      m_prompts(prompts), m_panel(new QLabel(this)),
+      m_date(ui::dateEdit(this, "date", QStringLiteral("Дата"))),
+      m_time(ui::timeEdit(this, "time", QStringLiteral("Время")))
 {
     setWindowTitle(windowName());
     setWindowFlag(Qt::Dialog, true);
@@ -36,18 +38,13 @@ DateTimeWindow::DateTimeWindow(std::function<QDateTime()> now, const FormatSetti
     m_panel->setMinimumHeight(m_panel->fontMetrics().height() * 2);
 
     const QDateTime current = m_now();
-    m_date->setDisplayFormat(QStringLiteral("d MMMM yyyy"));
-    m_date->setCalendarPopup(true);
     m_date->setDate(current.date());
-    m_date->setAccessibleName(QStringLiteral("Дата"));
-    m_time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     m_time->setTime(current.time());
-    m_time->setAccessibleName(QStringLiteral("Время"));
 
-    auto *acceptTimeButton = new QPushButton(QStringLiteral("Принять время "), this);
-    auto *acceptDateButton = new QPushButton(QStringLiteral("Принять дату"), this);
-    auto *exitButton = new QPushButton(QStringLiteral("Выход"), this);
-    auto *helpButton = new QPushButton(QStringLiteral("Help"), this);
+    auto *acceptTimeButton = ui::button(this, "acceptTime", QStringLiteral("Принять время "));
+    auto *acceptDateButton = ui::button(this, "acceptDate", QStringLiteral("Принять дату"));
+    auto *exitButton = ui::button(this, "exit", QStringLiteral("Выход"));
+    auto *helpButton = ui::button(this, "help", QStringLiteral("Help"));
     connect(acceptTimeButton, &QPushButton::clicked, this, &DateTimeWindow::acceptTime);
     connect(acceptDateButton, &QPushButton::clicked, this, &DateTimeWindow::acceptDate);
     connect(exitButton, &QPushButton::clicked, this, [this] {
@@ -57,24 +54,16 @@ DateTimeWindow::DateTimeWindow(std::function<QDateTime()> now, const FormatSetti
     connect(helpButton, &QPushButton::clicked, this, [showHelp] { showHelp(4); });
 
     auto *pickers = new QGridLayout;
-    auto *dateLabel = new QLabel(QStringLiteral("Дата"), this);
-    auto *timeLabel = new QLabel(QStringLiteral("Время"), this);
-    dateLabel->setBuddy(m_date);
-    timeLabel->setBuddy(m_time);
-    pickers->addWidget(dateLabel, 0, 0);
+    pickers->addWidget(ui::buddyLabel(QStringLiteral("Дата"), m_date, this), 0, 0);
     pickers->addWidget(m_date, 0, 1);
     pickers->addWidget(acceptDateButton, 0, 2);
-    pickers->addWidget(timeLabel, 1, 0);
+    pickers->addWidget(ui::buddyLabel(QStringLiteral("Время"), m_time, this), 1, 0);
     pickers->addWidget(m_time, 1, 1);
     pickers->addWidget(acceptTimeButton, 1, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(helpButton);
-    buttons->addWidget(exitButton);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_panel);
     layout->addLayout(pickers);
-    layout->addLayout(buttons);
+    ui::addButtonRow(layout, {helpButton, exitButton});
 
     m_refresh.setInterval(1000);
     connect(&m_refresh, &QTimer::timeout, this, &DateTimeWindow::refresh);

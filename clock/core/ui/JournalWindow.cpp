@@ -1,5 +1,6 @@
 #include "clock/core/ui/JournalWindow.h"
 
+#include "common/ui/Controls.h"
 #include "common/ui/FixedColours.h"
 #include "common/IniFile.h"
 
@@ -27,8 +28,8 @@ JournalWindow::JournalWindow(const QString &journalPath, QWidget *parent)
 {
     setWindowTitle(windowName());
     setWindowFlag(Qt::Dialog, true);
-    m_sections->setAccessibleName(QStringLiteral("Дни"));
-    m_lines->setAccessibleName(QStringLiteral("События"));
+    ui::named(m_sections, "days", QStringLiteral("Дни"));
+    ui::named(m_lines, "events", QStringLiteral("События"));
     styleList(m_sections);
     styleList(m_lines);
     m_sections->setFixedWidth(m_sections->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000000")) + 24);

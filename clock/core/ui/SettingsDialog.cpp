@@ -1,5 +1,6 @@
 #include "clock/core/ui/SettingsDialog.h"
 
+#include "common/ui/Controls.h"
 #include "common/ui/FixedColours.h"
 
 #include "clock/core/logic/Alarms.h"
@@ -39,61 +40,7 @@ namespace {
 
 const QString kPingListFile = QStringLiteral(" pinglist.txt");
 
-// Every control carries an accessible name; object names are for tests.
-template <class W> W *named(W *widget, QAnyStringView objectName, const QString &accessibleName)
-{
-    widget->setObjectName(objectName);
-    widget->setAccessibleName(accessibleName);
-    return widget;
-}
-
-QLineEdit *lineEdit(QWidget *parent, QAnyStringView objectName, const QString &accessibleName)
-{
-    return named(new QLineEdit(parent), objectName, accessibleName);
-}
-
-QCheckBox *checkBox(QWidget *parent, QAnyStringView objectName, const QString &caption)
-{
-    return named(new QCheckBox(caption, parent), objectName, caption);
-}
-
-// A check box that stands beside another control and has no caption of its own.
-QCheckBox *switchBeside(QWidget *parent, QAnyStringView objectName, const QString &accessibleName)
-{
-    return named(new QCheckBox(parent), objectName, accessibleName);
-}
-
-QTimeEdit *timeEdit(QWidget *parent, QAnyStringView objectName, const QString &accessibleName)
-{
-    auto *edit = named(new QTimeEdit(parent), objectName, accessibleName);
-    edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    return edit;
-}
-
-// The regional long date form for what the user reads; without a locale of
-// its own the program speaks Russian.
-QLocale readerLocale()
-{
-    const QLocale system = QLocale::system();
-    return system.language() == QLocale::C ? QLocale(QLocale::Russian, QLocale::Russia) : system;
-}
-
-QDateEdit *dateEdit(QWidget *parent, QAnyStringView objectName, const QString &accessibleName)
-{
-    auto *edit = named(new QDateEdit(parent), objectName, accessibleName);
-    const QLocale locale = readerLocale();
-    edit->setLocale(locale);
-    edit->setDisplayFormat(locale.dateFormat(QLocale::LongFormat));
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-QLabel *buddyLabel(const QString &caption, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setBuddy(buddy);
-    return label;
-}
+using namespace vremix::ui;
 
 // "Действие": shut down, restart, forced shutdown as codes 1, 2, 3; the first
 // is checked until the settings say otherwise.
@@ -163,27 +110,25 @@ QWidget *SettingsDialog::buildToolbar()
     auto *bar = named(new QToolBar(this), "toolbar", QStringLiteral("Кнопки"));
     bar->setMovable(false);
     bar->setFloatable(false);
-    auto button = [bar](const QString &caption, QAnyStringView objectName) {
-        auto *b = named(new QPushButton(caption, bar), objectName, caption);
-        // Enter on a focused button presses it, as in any dialog.
-        b->setAutoDefault(true);
+    auto add = [bar](const QString &caption, QAnyStringView objectName) {
+        QPushButton *b = button(bar, objectName, caption);
         bar->addWidget(b);
         return b;
     };
-    m_ok = button(QStringLiteral("ОК!"), "ok");
+    m_ok = add(QStringLiteral("ОК!"), "ok");
     QFont bold = m_ok->font();
     bold.setBold(true);
     m_ok->setFont(bold);
     m_ok->setDefault(true);
-    QPushButton *applyButton = button(QStringLiteral("Применить"), "apply");
+    QPushButton *applyButton = add(QStringLiteral("Применить"), "apply");
     // Green that reads on the skin's buttons, light or dark.
     applyButton->ensurePolished();
     applyButton->setStyleSheet(applyButton->palette().color(QPalette::Button).lightness() < 128
                                    ? QStringLiteral("color: #6ee07a;")
                                    : QStringLiteral("color: #006b1b;"));
-    QPushButton *exitButton = button(QStringLiteral("Выход"), "exit");
+    QPushButton *exitButton = add(QStringLiteral("Выход"), "exit");
     exitButton->setFont(bold);
-    QPushButton *help = button(QStringLiteral("Help"), "help");
+    QPushButton *help = add(QStringLiteral("Help"), "help");
 
     connect(m_ok, &QPushButton::clicked, this, &SettingsDialog::okClicked);
     connect(applyButton, &QPushButton::clicked, this, [this] { apply(); });
@@ -201,17 +146,16 @@ QWidget *SettingsDialog::buildGeneralTab()
     columns->addLayout(left);
     columns->addLayout(right);
 
-    auto *place = named(new QGroupBox(QStringLiteral("Положение"), page), "placeGroup",
-                        QStringLiteral("Положение"));
+    auto *place = groupBox(page, "placeGroup", QStringLiteral("Положение"));
     left->addWidget(place);
     auto *placeForm = new QFormLayout(place);
     m_left = lineEdit(place, "left", QStringLiteral("Слева"));
-    placeForm->addRow(buddyLabel(QStringLiteral("Слева"), m_left, place), m_left);
+    addField(placeForm, QStringLiteral("Слева"), m_left);
     m_top = lineEdit(place, "top", QStringLiteral("Сверху"));
-    placeForm->addRow(buddyLabel(QStringLiteral("Сверху"), m_top, place), m_top);
+    addField(placeForm, QStringLiteral("Сверху"), m_top);
 
     const QString formatCaption = QStringLiteral("Строка формата часов и подсказки");
-    auto *formats = named(new QGroupBox(formatCaption, page), "formatGroup", formatCaption);
+    auto *formats = groupBox(page, "formatGroup", formatCaption);
     left->addWidget(formats);
     auto *formatLayout = new QVBoxLayout(formats);
     m_format = lineEdit(formats, "format", QStringLiteral("Строка формата часов"));
@@ -225,11 +169,9 @@ QWidget *SettingsDialog::buildGeneralTab()
     auto *tickForm = new QFormLayout;
     left->addLayout(tickForm);
     m_tickPeriod = lineEdit(page, "tickPeriod", QStringLiteral("Частота обновления"));
-    tickForm->addRow(buddyLabel(QStringLiteral("Частота обновления"), m_tickPeriod, page),
-                     m_tickPeriod);
+    addField(tickForm, QStringLiteral("Частота обновления"), m_tickPeriod);
 
-    auto *say = named(new QGroupBox(QStringLiteral("Сказать время"), page), "sayTimeGroup",
-                      QStringLiteral("Сказать время"));
+    auto *say = groupBox(page, "sayTimeGroup", QStringLiteral("Сказать время"));
     left->addWidget(say);
     auto *sayLayout = new QVBoxLayout(say);
     m_sayTimesOn = checkBox(say, "sayTimesOn", QStringLiteral("Общий выключатель"));
@@ -250,7 +192,7 @@ QWidget *SettingsDialog::buildGeneralTab()
     }
 
     const QString reminderCaption = QStringLiteral("Напоминалка (таймер) ");
-    auto *reminder = named(new QGroupBox(reminderCaption, page), "reminderGroup", reminderCaption);
+    auto *reminder = groupBox(page, "reminderGroup", reminderCaption);
     right->addWidget(reminder);
     auto *reminderLayout = new QVBoxLayout(reminder);
     auto *every = new QHBoxLayout;
@@ -282,8 +224,7 @@ QWidget *SettingsDialog::buildGeneralTab()
     auto *infoForm = new QFormLayout;
     right->addLayout(infoForm);
     m_infoDelay = lineEdit(page, "infoDelay", QStringLiteral("Задержка информационного окна"));
-    infoForm->addRow(buddyLabel(QStringLiteral("Задержка информационного окна"), m_infoDelay, page),
-                     m_infoDelay);
+    addField(infoForm, QStringLiteral("Задержка информационного окна"), m_infoDelay);
     left->addStretch();
     right->addStretch();
     return page;
@@ -294,13 +235,12 @@ QWidget *SettingsDialog::buildPowerTab()
     auto *page = new QWidget(m_tabs);
     auto *pageLayout = new QVBoxLayout(page);
     const QString outerCaption = QStringLiteral("Авто выключение, перезагрузка");
-    auto *outer = named(new QGroupBox(outerCaption, page), "powerGroup", outerCaption);
+    auto *outer = groupBox(page, "powerGroup", outerCaption);
     pageLayout->addWidget(outer);
     auto *outerLayout = new QHBoxLayout(outer);
 
     // The schedule.
-    auto *timed = named(new QGroupBox(QStringLiteral("В заданное время"), outer), "scheduleGroup",
-                        QStringLiteral("В заданное время"));
+    auto *timed = groupBox(outer, "scheduleGroup", QStringLiteral("В заданное время"));
     outerLayout->addWidget(timed);
     auto *timedLayout = new QVBoxLayout(timed);
     m_scheduleOn = checkBox(timed, "scheduleOn", QStringLiteral("Выключатель"));
@@ -313,8 +253,7 @@ QWidget *SettingsDialog::buildPowerTab()
     dateRow->addWidget(m_scheduleDate);
     m_scheduleDateOn = switchBeside(timed, "scheduleDateOn", QStringLiteral("Учитывать дату"));
     dateRow->addWidget(m_scheduleDateOn);
-    auto *weekdays = named(new QGroupBox(QStringLiteral("Дни недели"), timed),
-                           "scheduleWeekdaysGroup", QStringLiteral("Дни недели"));
+    auto *weekdays = groupBox(timed, "scheduleWeekdaysGroup", QStringLiteral("Дни недели"));
     timedLayout->addWidget(weekdays);
     auto *weekdaysRow = new QHBoxLayout(weekdays);
     m_scheduleWeekdays = lineEdit(weekdays, "scheduleWeekdays", QStringLiteral("Дни недели"));
@@ -322,15 +261,14 @@ QWidget *SettingsDialog::buildPowerTab()
     m_scheduleWeekdaysOn =
         switchBeside(weekdays, "scheduleWeekdaysOn", QStringLiteral("Учитывать дни недели"));
     weekdaysRow->addWidget(m_scheduleWeekdaysOn);
-    auto *scheduleActions = named(new QGroupBox(QStringLiteral("Действие"), timed),
-                                  "scheduleActionGroup", QStringLiteral("Действие"));
+    auto *scheduleActions = groupBox(timed, "scheduleActionGroup", QStringLiteral("Действие"));
     timedLayout->addWidget(scheduleActions);
     m_scheduleAction = actionButtons(scheduleActions, "scheduleAction");
     timedLayout->addStretch();
 
     // The countdown.
     const QString laterCaption = QStringLiteral("Через определенное время");
-    auto *later = named(new QGroupBox(laterCaption, outer), "countdownGroup", laterCaption);
+    auto *later = groupBox(outer, "countdownGroup", laterCaption);
     outerLayout->addWidget(later);
     auto *laterLayout = new QVBoxLayout(later);
     auto *stateRow = new QHBoxLayout;
@@ -347,20 +285,14 @@ QWidget *SettingsDialog::buildPowerTab()
     auto *secondsForm = new QFormLayout;
     laterLayout->addLayout(secondsForm);
     m_countdownSeconds = lineEdit(later, "countdownSeconds", QStringLiteral("Через ... секунд"));
-    secondsForm->addRow(buddyLabel(QStringLiteral("Через ... секунд"), m_countdownSeconds, later),
-                        m_countdownSeconds);
-    auto *countdownActions = named(new QGroupBox(QStringLiteral("Действие"), later),
-                                   "countdownActionGroup", QStringLiteral("Действие"));
+    addField(secondsForm, QStringLiteral("Через ... секунд"), m_countdownSeconds);
+    auto *countdownActions = groupBox(later, "countdownActionGroup", QStringLiteral("Действие"));
     laterLayout->addWidget(countdownActions);
     m_countdownAction = actionButtons(countdownActions, "countdownAction");
     auto *buttons = new QHBoxLayout;
     laterLayout->addLayout(buttons);
-    auto *start = named(new QPushButton(QStringLiteral("Старт"), later), "countdownStart",
-                        QStringLiteral("Старт"));
-    auto *stop = named(new QPushButton(QStringLiteral("Стоп"), later), "countdownStop",
-                       QStringLiteral("Стоп"));
-    start->setAutoDefault(true);
-    stop->setAutoDefault(true);
+    auto *start = button(later, "countdownStart", QStringLiteral("Старт"));
+    auto *stop = button(later, "countdownStop", QStringLiteral("Стоп"));
     buttons->addWidget(start);
     buttons->addWidget(stop);
     laterLayout->addStretch();
@@ -374,24 +306,22 @@ QWidget *SettingsDialog::buildPingTab()
     auto *page = new QWidget(m_tabs);
     auto *pageLayout = new QVBoxLayout(page);
     auto *general =
-        named(new QGroupBox(QStringLiteral("Общие"), page), "pingGroup", QStringLiteral("Общие"));
+        groupBox(page, "pingGroup", QStringLiteral("Общие"));
     pageLayout->addWidget(general);
     auto *form = new QFormLayout(general);
     m_pingOn = checkBox(general, "pingOn", QStringLiteral("Выключатель"));
     form->addRow(m_pingOn);
     m_pingSeconds = lineEdit(general, "pingSeconds", QStringLiteral("Период проверки ... секунд"));
-    form->addRow(buddyLabel(QStringLiteral("Период проверки ... секунд"), m_pingSeconds, general),
-                 m_pingSeconds);
+    addField(form, QStringLiteral("Период проверки ... секунд"), m_pingSeconds);
     m_pingAnnounce = checkBox(general, "pingAnnounce", QStringLiteral("Оповещение"));
     form->addRow(m_pingAnnounce);
     m_pingAnnounceMail =
         checkBox(general, "pingAnnounceMail", QStringLiteral("Также через E-Mail"));
     form->addRow(m_pingAnnounceMail);
     m_pingMail = lineEdit(general, "pingMail", QStringLiteral("Адрес E-Mail"));
-    form->addRow(buddyLabel(QStringLiteral("Адрес E-Mail"), m_pingMail, general), m_pingMail);
+    addField(form, QStringLiteral("Адрес E-Mail"), m_pingMail);
 
-    auto *hosts = named(new QGroupBox(QStringLiteral("Пингуемые адреса"), page), "pingListGroup",
-                        QStringLiteral("Пингуемые адреса"));
+    auto *hosts = groupBox(page, "pingListGroup", QStringLiteral("Пингуемые адреса"));
     pageLayout->addWidget(hosts, 1);
     auto *hostsLayout = new QVBoxLayout(hosts);
     m_pingList = named(new QPlainTextEdit(hosts), "pingList", QStringLiteral("Пингуемые адреса"));
@@ -412,7 +342,7 @@ QWidget *SettingsDialog::buildScrollTab()
     for (int i = 0; i < kScrollTexts; ++i) {
         const QString caption = QStringLiteral("Строка %1").arg(i + 1);
         m_scrollTexts[i] = lineEdit(page, QStringLiteral("scroll%1").arg(i + 1), caption);
-        form->addRow(buddyLabel(caption, m_scrollTexts[i], page), m_scrollTexts[i]);
+        addField(form, caption, m_scrollTexts[i]);
     }
     return page;
 }
@@ -435,8 +365,7 @@ QWidget *SettingsDialog::buildAlarmTab()
 
     auto *editor = new QVBoxLayout;
     columns->addLayout(editor, 1);
-    auto *current = named(new QGroupBox(QStringLiteral("Текущий будильник"), page), "alarmGroup",
-                          QStringLiteral("Текущий будильник"));
+    auto *current = groupBox(page, "alarmGroup", QStringLiteral("Текущий будильник"));
     editor->addWidget(current);
     auto *currentLayout = new QVBoxLayout(current);
     m_alarmEnabled = checkBox(current, "alarmEnabled", QStringLiteral("Выключатель"));
@@ -444,10 +373,9 @@ QWidget *SettingsDialog::buildAlarmTab()
     auto *timeForm = new QFormLayout;
     currentLayout->addLayout(timeForm);
     m_alarmTime = timeEdit(current, "alarmTime", QStringLiteral("Время"));
-    timeForm->addRow(buddyLabel(QStringLiteral("Время"), m_alarmTime, current), m_alarmTime);
+    addField(timeForm, QStringLiteral("Время"), m_alarmTime);
 
-    auto *date = named(new QGroupBox(QStringLiteral("Дата"), current), "alarmDateGroup",
-                       QStringLiteral("Дата"));
+    auto *date = groupBox(current, "alarmDateGroup", QStringLiteral("Дата"));
     currentLayout->addWidget(date);
     auto *dateLayout = new QHBoxLayout(date);
     m_alarmDate = dateEdit(date, "alarmDate", QStringLiteral("Дата"));
@@ -459,8 +387,7 @@ QWidget *SettingsDialog::buildAlarmTab()
     m_alarmYear = checkBox(date, "alarmYear", QStringLiteral("год"));
     dateLayout->addWidget(m_alarmYear);
 
-    auto *weekdays = named(new QGroupBox(QStringLiteral("Дни недели"), current),
-                           "alarmWeekdaysGroup", QStringLiteral("Дни недели"));
+    auto *weekdays = groupBox(current, "alarmWeekdaysGroup", QStringLiteral("Дни недели"));
     currentLayout->addWidget(weekdays);
     auto *weekdaysRow = new QHBoxLayout(weekdays);
     m_alarmWeekdays = lineEdit(weekdays, "alarmWeekdays", QStringLiteral("Дни недели"));
@@ -474,34 +401,29 @@ QWidget *SettingsDialog::buildAlarmTab()
     currentLayout->addLayout(messageForm);
     m_alarmMessage = lineEdit(current, "alarmMessage", QStringLiteral("Сообщение"));
     m_alarmMessage->setText(QStringLiteral("None"));
-    messageForm->addRow(buddyLabel(QStringLiteral("Сообщение"), m_alarmMessage, current),
-                        m_alarmMessage);
+    addField(messageForm, QStringLiteral("Сообщение"), m_alarmMessage);
 
-    auto *run = named(new QGroupBox(QStringLiteral("Запуск программы"), current), "alarmRunGroup",
-                      QStringLiteral("Запуск программы"));
+    auto *run = groupBox(current, "alarmRunGroup", QStringLiteral("Запуск программы"));
     currentLayout->addWidget(run);
     auto *runLayout = new QHBoxLayout(run);
     m_alarmRun = checkBox(run, "alarmRun", QStringLiteral("Выключатель"));
     runLayout->addWidget(m_alarmRun);
     m_alarmCommand = lineEdit(run, "alarmCommand", QStringLiteral("Командная строка"));
     runLayout->addWidget(m_alarmCommand, 1);
-    auto *choose = named(new QPushButton(QStringLiteral("Выбор"), run), "alarmChoose",
-                         QStringLiteral("Выбор"));
-    choose->setAutoDefault(true);
+    auto *choose = button(run, "alarmChoose", QStringLiteral("Выбор"));
     runLayout->addWidget(choose);
 
     auto *buttons = new QHBoxLayout;
     editor->addLayout(buttons);
-    auto button = [&](const QString &caption, QAnyStringView objectName) {
-        auto *b = named(new QPushButton(caption, page), objectName, caption);
-        b->setAutoDefault(true);
+    auto add = [&](const QString &caption, QAnyStringView objectName) {
+        QPushButton *b = button(page, objectName, caption);
         buttons->addWidget(b);
         return b;
     };
-    QPushButton *store = button(QStringLiteral("Записать"), "alarmStore");
-    QPushButton *storeNew = button(QStringLiteral("Записать как новый"), "alarmStoreNew");
-    QPushButton *add = button(QStringLiteral("Добавить"), "alarmAdd");
-    QPushButton *remove = button(QStringLiteral("Удалить"), "alarmRemove");
+    QPushButton *store = add(QStringLiteral("Записать"), "alarmStore");
+    QPushButton *storeNew = add(QStringLiteral("Записать как новый"), "alarmStoreNew");
+    QPushButton *addButton = add(QStringLiteral("Добавить"), "alarmAdd");
+    QPushButton *remove = add(QStringLiteral("Удалить"), "alarmRemove");
     editor->addStretch();
 
     connect(m_alarmList, &QListWidget::currentRowChanged, this, &SettingsDialog::alarmChosen);
@@ -509,7 +431,7 @@ QWidget *SettingsDialog::buildAlarmTab()
             [this](QListWidgetItem *item) { alarmChosen(m_alarmList->row(item)); });
     connect(store, &QPushButton::clicked, this, &SettingsDialog::storeCurrentAlarm);
     connect(storeNew, &QPushButton::clicked, this, &SettingsDialog::storeAlarmAsNew);
-    connect(add, &QPushButton::clicked, this, &SettingsDialog::addEmptyAlarm);
+    connect(addButton, &QPushButton::clicked, this, &SettingsDialog::addEmptyAlarm);
     connect(remove, &QPushButton::clicked, this, &SettingsDialog::removeSelectedAlarm);
     connect(choose, &QPushButton::clicked, this, &SettingsDialog::chooseProgram);
     return page;

@@ -1,5 +1,7 @@
 #include "clock/core/ui/SkinChooser.h"
 
+#include "common/ui/Controls.h"
+
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,7 +16,7 @@ SkinChooser::SkinChooser(const QStringList &names, const QString &current,
 {
     setWindowTitle(windowName());
     setWindowFlag(Qt::Dialog, true);
-    m_list->setAccessibleName(QStringLiteral("Шкуры"));
+    ui::named(m_list, "skins", QStringLiteral("Шкуры"));
     m_list->addItems(names);
     const QList<QListWidgetItem *> found = m_list->findItems(current, Qt::MatchExactly);
     if (!found.isEmpty())
@@ -27,18 +29,14 @@ SkinChooser::SkinChooser(const QStringList &names, const QString &current,
             m_apply(name);
     });
 
-    auto *ok = new QPushButton(QStringLiteral("Ok!"), this);
-    auto *cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    auto *ok = ui::button(this, "ok", QStringLiteral("Ok!"));
+    auto *cancelButton = ui::button(this, "cancel", QStringLiteral("Отмена"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &SkinChooser::accept);
     connect(cancelButton, &QPushButton::clicked, this, &SkinChooser::cancel);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancelButton);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
-    layout->addLayout(buttons);
+    ui::addButtonRow(layout, {ok, cancelButton});
     resize(300, 360);
 }
 

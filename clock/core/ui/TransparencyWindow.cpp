@@ -1,6 +1,7 @@
 #include "clock/core/ui/TransparencyWindow.h"
 
 #include "clock/core/logic/AppearanceRules.h"
+#include "common/ui/Controls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,12 +19,11 @@ TransparencyWindow::TransparencyWindow(int storedLevel, std::function<void(int)>
 {
     setWindowTitle(windowName());
     setWindowFlag(Qt::Dialog, true);
-    auto *title = new QLabel(QStringLiteral("Уровень общей непрозрачности %"), this);
-    title->setBuddy(m_slider);
+    auto *title = ui::buddyLabel(QStringLiteral("Уровень общей непрозрачности %"), m_slider, this);
     m_slider->setRange(1, 100);
     m_slider->setTickInterval(5);
     m_slider->setTickPosition(QSlider::TicksBelow);
-    m_slider->setAccessibleName(QStringLiteral("Уровень общей непрозрачности %"));
+    ui::named(m_slider, "level", QStringLiteral("Уровень общей непрозрачности %"));
     m_slider->setValue(sliderFromLevel(storedLevel));
     QFont big = m_value->font();
     big.setPointSizeF(big.pointSizeF() * 2.5);
@@ -32,8 +32,8 @@ TransparencyWindow::TransparencyWindow(int storedLevel, std::function<void(int)>
     m_value->setAlignment(Qt::AlignCenter);
     m_value->setNum(m_slider->value());
 
-    auto *ok = new QPushButton(QStringLiteral("Пойдет"), this);
-    auto *no = new QPushButton(QStringLiteral("Отмена"), this);
+    auto *ok = ui::button(this, "ok", QStringLiteral("Пойдет"));
+    auto *no = ui::button(this, "cancel", QStringLiteral("Отмена"));
     ok->setDefault(true);
     connect(m_slider, &QSlider::valueChanged, this, [this](int v) {
         m_value->setNum(v);
@@ -48,15 +48,11 @@ TransparencyWindow::TransparencyWindow(int storedLevel, std::function<void(int)>
         close();
     });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(no);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addWidget(m_slider);
     layout->addWidget(m_value);
-    layout->addLayout(buttons);
+    ui::addButtonRow(layout, {ok, no});
     resize(360, sizeHint().height());
 }
 

@@ -1,0 +1,86 @@
+#include "common/ui/Controls.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+
+namespace vremix::ui {
+
+QLineEdit *lineEdit(QWidget *parent, QAnyStringView objectName, const QString &accessibleName)
+{
+    return named(new QLineEdit(parent), objectName, accessibleName);
+}
+
+QCheckBox *checkBox(QWidget *parent, QAnyStringView objectName, const QString &caption)
+{
+    return named(new QCheckBox(caption, parent), objectName, caption);
+}
+
+QCheckBox *switchBeside(QWidget *parent, QAnyStringView objectName, const QString &accessibleName)
+{
+    return named(new QCheckBox(parent), objectName, accessibleName);
+}
+
+QTimeEdit *timeEdit(QWidget *parent, QAnyStringView objectName, const QString &accessibleName)
+{
+    auto *edit = named(new QTimeEdit(parent), objectName, accessibleName);
+    edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    return edit;
+}
+
+QDateEdit *dateEdit(QWidget *parent, QAnyStringView objectName, const QString &accessibleName)
+{
+    auto *edit = named(new QDateEdit(parent), objectName, accessibleName);
+    const QLocale locale = readerLocale();
+    edit->setLocale(locale);
+    edit->setDisplayFormat(locale.dateFormat(QLocale::LongFormat));
+    edit->setCalendarPopup(true);
+    return edit;
+}
+
+QGroupBox *groupBox(QWidget *parent, QAnyStringView objectName, const QString &title)
+{
+    return named(new QGroupBox(title, parent), objectName, title);
+}
+
+QPushButton *button(QWidget *parent, QAnyStringView objectName, const QString &caption)
+{
+    auto *b = named(new QPushButton(caption, parent), objectName, caption);
+    b->setAutoDefault(true);
+    return b;
+}
+
+QLabel *buddyLabel(const QString &caption, QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+void addField(QFormLayout *form, const QString &caption, QWidget *field)
+{
+    form->addRow(buddyLabel(caption, field, field->parentWidget()), field);
+}
+
+void addButtonRow(QBoxLayout *layout, std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+    layout->addLayout(row);
+}
+
+QLocale readerLocale()
+{
+    const QLocale system = QLocale::system();
+    return system.language() == QLocale::C ? QLocale(QLocale::Russian, QLocale::Russia) : system;
+}
+
+} // namespace vremix::ui
