@@ -64,6 +64,7 @@ public:
     HelpTopics &help() { return *m_help; }
     KeyboardIndicator &keyboardIndicator() { return *m_keyboard; }
     InfoWindowTrigger &infoWindow() { return *m_info; }
+    CoreWindows &coreWindows() { return *m_coreWindows; }
 
 private:
     ClockEnvironment m_env;

@@ -35,7 +35,7 @@ void CoreWindows::openSettings()
 {
     m_tools.open(SettingsDialog::windowName(), [this] {
         return new SettingsDialog(m_ctx, m_placement, m_power,
-                                  [this](int topic) { m_help.show(topic); });
+                                  [this](int topic) { m_help.show(topic); }, m_pages);
     });
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "clock/core/ui/SettingsPage.h"
+
 #include <QObject>
+
+#include <vector>
 
 namespace vremix::clock {
 
@@ -22,6 +26,8 @@ public:
                 QObject *parent = nullptr);
 
     void openSettings();
+    // A subsystem's own tab of the settings dialog.
+    void addSettingsPage(SettingsPageFactory page) { m_pages.push_back(std::move(page)); }
 
 private:
     const ClockContext &m_ctx;
@@ -30,6 +36,7 @@ private:
     Placement &m_placement;
     PowerActions &m_power;
     EventJournal &m_journal;
+    std::vector<SettingsPageFactory> m_pages;
 };
 
 } // namespace vremix::clock

@@ -76,7 +76,8 @@ void setDateIfValid(QDateEdit *edit, TDateTime value)
 } // namespace
 
 SettingsDialog::SettingsDialog(const ClockContext &ctx, Placement &placement, PowerActions &power,
-                               std::function<void(int)> showHelp, QWidget *parent)
+                               std::function<void(int)> showHelp,
+                               const std::vector<SettingsPageFactory> &pages, QWidget *parent)
     : ToolWindow(windowName(), parent), m_ctx(ctx), m_placement(placement), m_power(power),
       m_showHelp(std::move(showHelp))
 {
@@ -94,6 +95,10 @@ SettingsDialog::SettingsDialog(const ClockContext &ctx, Placement &placement, Po
     m_tabs->addTab(buildPingTab(), QStringLiteral("Пингование"));
     m_tabs->addTab(buildScrollTab(), QStringLiteral("Бегущая строка"));
     m_tabs->addTab(buildAlarmTab(), QStringLiteral("Будильники"));
+    for (const SettingsPageFactory &make : pages) {
+        m_pages.push_back(make());
+        m_tabs->addTab(m_pages.back()->create(m_tabs), m_pages.back()->title());
+    }
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     fill();
@@ -510,11 +515,22 @@ void SettingsDialog::showCountdownState()
 
 // --- applying ---------------------------------------------------------------
 
+SettingsDialog::~SettingsDialog() = default;
+
 bool SettingsDialog::apply()
 {
     // Each step goes into the store at once, so the clock follows whatever
     // the steps reached, also when a field stopped them.
-    return applySteps();
+    if (!applySteps())
+        return false;
+    for (const auto &page : m_pages) {
+        if (!page->apply()) {
+            m_tabs->setCurrentIndex(m_tabs->count() - int(m_pages.size()) +
+                                    int(&page - m_pages.data()));
+            return false;
+        }
+    }
+    return true;
 }
 
 std::optional<int> SettingsDialog::takeField(QLineEdit *field, const FieldValue &value)

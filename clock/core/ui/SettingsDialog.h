@@ -3,9 +3,12 @@
 #include "clock/core/logic/ClockSettings.h"
 #include "clock/core/logic/ClockContext.h"
 #include "clock/core/logic/SettingsForm.h"
+#include "clock/core/ui/SettingsPage.h"
 #include "common/ui/ToolWindow.h"
 
 #include <array>
+#include <memory>
+#include <vector>
 #include <functional>
 #include <optional>
 
@@ -34,7 +37,9 @@ class SettingsDialog : public ToolWindow
     Q_OBJECT
 public:
     SettingsDialog(const ClockContext &ctx, Placement &placement, PowerActions &power,
-                   std::function<void(int)> showHelp, QWidget *parent = nullptr);
+                   std::function<void(int)> showHelp,
+                   const std::vector<SettingsPageFactory> &pages = {}, QWidget *parent = nullptr);
+    ~SettingsDialog() override;
 
     static QString windowName() { return QStringLiteral("Настроики"); }
     static constexpr int kHelpTopic = 3;
@@ -80,6 +85,7 @@ private:
     Placement &m_placement;
     PowerActions &m_power;
     std::function<void(int)> m_showHelp;
+    std::vector<std::unique_ptr<SettingsPage>> m_pages;
     QTabWidget *m_tabs = nullptr;
     QPushButton *m_ok = nullptr;
 

@@ -9,6 +9,7 @@
 #include "common/IniFile.h"
 #include "common/NumberText.h"
 #include "clock/core/logic/Power.h"
+#include "clock/core/ui/CoreWindows.h"
 #include "clock/core/ui/SettingsDialog.h"
 #include "clock/core/logic/SettingsForm.h"
 #include "tests/support/TestSupport.h"
@@ -826,4 +827,65 @@ TEST(SettingsFields, PeriodsAreConvertedOrRefused)
     EXPECT_FALSE(readPeriodField(PeriodField::TickMs, QStringLiteral("-5")).notANumber);
     EXPECT_EQ(readWholeField(QStringLiteral("-20")).value, -20);
     EXPECT_EQ(readCountdownField(QStringLiteral("32767")).value, 32767);
+}
+
+// --- a subsystem's own page ---------------------------------------------------
+
+namespace {
+
+// A page that keeps one text, and refuses an empty one.
+class NamePage : public SettingsPage
+{
+public:
+    NamePage(QStringList &applied, QString &start) : m_applied(applied), m_start(start) {}
+    QString title() const override { return QStringLiteral("Почта"); }
+    QWidget *create(QWidget *parent) override
+    {
+        m_edit = new QLineEdit(m_start, parent);
+        m_edit->setObjectName(QStringLiteral("pageName"));
+        return m_edit;
+    }
+    bool apply() override
+    {
+        if (m_edit->text().isEmpty())
+            return false;
+        m_applied << m_edit->text();
+        return true;
+    }
+
+private:
+    QStringList &m_applied;
+    QString &m_start;
+    QLineEdit *m_edit = nullptr;
+};
+
+} // namespace
+
+TEST_F(SettingsDialogTest, ASubsystemAddsItsOwnPage)
+{
+    auto w = start();
+    QStringList applied;
+    QString startText = QStringLiteral("ivan@example.org");
+    w->program.coreWindows().addSettingsPage(
+        [&] { return std::make_unique<NamePage>(applied, startText); });
+    open(*w);
+    auto *tabs = control<QTabWidget>("tabs");
+    ASSERT_EQ(tabs->count(), 6);
+    EXPECT_EQ(tabs->tabText(5), QStringLiteral("Почта"));
+    EXPECT_EQ(text("pageName"), QStringLiteral("ivan@example.org"));
+
+    // The page applies after the dialog's own steps; a refusal keeps "ОК!"
+    // from saving and closing, and shows the page.
+    type("format", QStringLiteral("hh:nn"));
+    type("pageName", QString());
+    click("ok");
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_EQ(tabs->currentIndex(), 5);
+    EXPECT_EQ(w->settings().face.format, QStringLiteral("hh:nn"));
+    EXPECT_EQ(iniValue(keys::general, u"Формат"), QStringLiteral("(none)"));
+    type("pageName", QStringLiteral("petr@example.org"));
+    click("ok");
+    EXPECT_EQ(applied, QStringList{QStringLiteral("petr@example.org")});
+    EXPECT_FALSE(m_dialog->isVisible());
+    EXPECT_EQ(iniValue(keys::general, u"Формат"), QStringLiteral("hh:nn"));
 }
