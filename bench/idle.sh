@@ -10,23 +10,14 @@ BUILD=$(cd "${1:-$(dirname "$0")/../build}" && pwd)
 SECONDS_TO_WATCH=${2:-60}
 WORK=$(mktemp -d)
 PIDS=()
+source "$(dirname "$0")/xvfb.sh"
 cleanup() {
   for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  [ -n "${XPID:-}" ] && kill "$XPID" 2>/dev/null || true
+  [ -n "${BENCH_XVFB:-}" ] && kill "$BENCH_XVFB" 2>/dev/null || true
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-  Xvfb :94 -screen 0 1920x1080x24 -noreset >/dev/null 2>&1 &
-  XPID=$!
-  export DISPLAY=:94
-  sleep 1
-elif [ -z "${DISPLAY:-}" ]; then
-  export QT_QPA_PLATFORM=offscreen
-fi
-# No stray session bus for either program.
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || export DBUS_SESSION_BUS_ADDRESS=disabled:
+bench_display 94
 
 # The clock runs from a copy of the program folder, so its settings file does
 # not land in the build.

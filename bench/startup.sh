@@ -8,19 +8,10 @@ BUILD=${1:-$(dirname "$0")/../build}
 BENCH=$(cd "$BUILD/bench" && pwd)
 command -v hyperfine >/dev/null || { echo "startup.sh: install hyperfine (apt-get install hyperfine)" >&2; exit 2; }
 
-cleanup() { [ -n "${XPID:-}" ] && kill "$XPID" 2>/dev/null || true; }
+source "$(dirname "$0")/xvfb.sh"
+cleanup() { [ -n "${BENCH_XVFB:-}" ] && kill "$BENCH_XVFB" 2>/dev/null || true; }
 trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-  Xvfb :93 -screen 0 1920x1080x24 >/dev/null 2>&1 &
-  XPID=$!
-  export DISPLAY=:93
-  sleep 1
-elif [ -z "${DISPLAY:-}" ]; then
-  export QT_QPA_PLATFORM=offscreen
-fi
-
-# Without a session bus, libdbus would start (and leave behind) one per run.
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || export DBUS_SESSION_BUS_ADDRESS=disabled:
+bench_display 93
 
 cd "$BENCH"
 hyperfine --warmup 5 --runs 40 -N \

@@ -90,7 +90,7 @@ protected:
         clock::ClockEnvironment env;
         env.profile = Profile(dir.path(), dir.path(), QString(), QStringLiteral("ivan"));
         env.prompts = &prompts;
-        env.platform = {&sound, &shell, &power, &discs, &desktop, &systemClock, &keyboard};
+        env.platform = fakes.services();
         env.cursorPos = [this] { return cursor; };
         env.now = [this] { return now; };
         env.captionButtonWidth = [this] { return captionWidth; };
@@ -105,13 +105,14 @@ protected:
 
     QTemporaryDir dir;
     FakePrompts prompts;
-    FakeSound sound;
-    FakeShell shell;
-    FakePower power;
-    FakeDiscs discs;
-    FakeDesktop desktop;
-    FakeSystemClock systemClock;
-    FakeKeyboard keyboard;
+    FakePlatform fakes;
+    FakeSound &sound = fakes.sound;
+    FakeShell &shell = fakes.shell;
+    FakePower &power = fakes.power;
+    FakeDiscs &discs = fakes.discs;
+    FakeDesktop &desktop = fakes.desktop;
+    FakeSystemClock &systemClock = fakes.systemClock;
+    FakeKeyboard &keyboard = fakes.keyboard;
     QPoint cursor{100, 100};
     // What the font and colour dialogs answer (nullopt: Cancel).
     std::optional<QFont> nextFont;

@@ -2,6 +2,7 @@
 
 #include "common/platform/Desktop.h"
 #include "common/platform/KeyboardLayout.h"
+#include "common/platform/PlatformServices.h"
 #include "common/platform/PowerService.h"
 #include "common/platform/Shell.h"
 #include "common/platform/SystemClock.h"
@@ -149,6 +150,22 @@ public:
     bool sendsEvents = true;
     bool watching = false;
     std::optional<QString> code = QStringLiteral("00000409");
+};
+
+// Every recorded service at once, as the program's platform.
+struct FakePlatform
+{
+    PlatformServices services()
+    {
+        return {&sound, &shell, &power, &discs, &desktop, &systemClock, &keyboard};
+    }
+    FakeSound sound;
+    FakeShell shell;
+    FakePower power;
+    FakeDiscs discs;
+    FakeDesktop desktop;
+    FakeSystemClock systemClock;
+    FakeKeyboard keyboard;
 };
 
 } // namespace vremix::test

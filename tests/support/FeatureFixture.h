@@ -76,20 +76,21 @@ protected:
     clock::SettingsStore store{settingsFile()};
     clock::MenuBinder menu{clock::clockMenu()};
     FakePrompts prompts;
-    FakeSound sound;
-    FakeShell shell;
-    FakePower power;
-    FakeDiscs discs;
-    FakeDesktop desktop;
-    FakeSystemClock systemClock;
-    FakeKeyboard keyboard;
+    FakePlatform fakes;
+    FakeSound &sound = fakes.sound;
+    FakeShell &shell = fakes.shell;
+    FakePower &power = fakes.power;
+    FakeDiscs &discs = fakes.discs;
+    FakeDesktop &desktop = fakes.desktop;
+    FakeSystemClock &systemClock = fakes.systemClock;
+    FakeKeyboard &keyboard = fakes.keyboard;
     QDateTime now{QDate(2026, 12, 14), QTime(10, 0, 0)}; // a Monday
     QSize screen{1920, 1080};
     FakeStrip strip;
     clock::ClockContext ctx{store,
                             menu,
                             prompts,
-                            {&sound, &shell, &power, &discs, &desktop, &systemClock, &keyboard},
+                            fakes.services(),
                             profile,
                             [this] { return now; },
                             FormatSettings::russian(),

@@ -119,49 +119,38 @@ void MenuBinder::updateParent(const QString &id)
     }
 }
 
-void MenuBinder::setChecked(const QString &id, bool on)
+template <class T> void MenuBinder::set(const QString &id, T Item::*field, const T &value)
 {
     Item &it = item(id);
-    if (it.checked == on)
+    if (it.*field == value)
         return;
-    it.checked = on;
+    it.*field = value;
     changed(id);
+}
+
+void MenuBinder::setChecked(const QString &id, bool on)
+{
+    set(id, &Item::checked, on);
 }
 
 void MenuBinder::setEnabled(const QString &id, bool on)
 {
-    Item &it = item(id);
-    if (it.enabled == on)
-        return;
-    it.enabled = on;
-    changed(id);
+    set(id, &Item::enabled, on);
 }
 
 void MenuBinder::setVisible(const QString &id, bool on)
 {
-    Item &it = item(id);
-    if (it.visible == on)
-        return;
-    it.visible = on;
-    changed(id);
+    set(id, &Item::visible, on);
 }
 
 void MenuBinder::setText(const QString &id, const QString &text)
 {
-    Item &it = item(id);
-    if (it.text == text)
-        return;
-    it.text = text;
-    changed(id);
+    set(id, &Item::text, text);
 }
 
 void MenuBinder::setToolTip(const QString &id, const QString &text)
 {
-    Item &it = item(id);
-    if (it.toolTip == text)
-        return;
-    it.toolTip = text;
-    changed(id);
+    set(id, &Item::toolTip, text);
 }
 
 } // namespace vremix::clock

@@ -69,6 +69,7 @@ private:
     void add(const MenuEntry &entry, const QString &parent);
     const Item &item(const QString &id) const;
     Item &item(const QString &id);
+    template <class T> void set(const QString &id, T Item::*field, const T &value);
     void changed(const QString &id);
     // A submenu follows its items: enabled while one of the shown ones is.
     void updateParent(const QString &id);
