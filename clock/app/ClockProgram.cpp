@@ -144,6 +144,12 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
 
 ClockProgram::~ClockProgram() = default;
 
+void configureApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Vremix"));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
 void ClockProgram::start()
 {
     m_placement->start();

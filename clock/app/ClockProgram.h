@@ -34,6 +34,11 @@ class SettingsStore;
 class TimeSpeaker;
 class ToolWindowHost;
 
+// The application's name and behaviour, as main() sets them. No display name
+// is set: the desktop would add it to every window title, and each title must
+// be exactly its caption.
+void configureApplication();
+
 // The one place the clock is put together: the settings store, the menu, the
 // strip and every feature, and the wires between them. A new feature is one
 // new class and one line here.

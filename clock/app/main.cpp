@@ -1,5 +1,4 @@
 #include "clock/app/ClockProgram.h"
-#include "clock/core/logic/ClockApp.h"
 #include "clock/core/logic/PowerActions.h"
 #include "common/Profile.h"
 #include "common/platform/linux/LinuxServices.h"
@@ -16,9 +15,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vremix"));
-    QApplication::setApplicationDisplayName(vremix::clock::applicationTitle());
-    QApplication::setQuitOnLastWindowClosed(false);
+    vremix::clock::configureApplication();
 
     const vremix::Profile profile = vremix::Profile::detect(QCoreApplication::applicationDirPath());
     vremix::QtPrompts prompts;
