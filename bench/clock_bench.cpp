@@ -30,6 +30,7 @@ public:
         if (done)
             done();
     }
+    void stopAll() override {}
 };
 
 class NoShell : public ShellService

@@ -133,9 +133,7 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     // The desktop's session manager asks before it ends the session.
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
-            if (m_store->get().power.checkDiscs)
-                manager.allowsInteraction();
-            if (!m_power->sessionMayEnd())
+            if (!m_power->sessionMayEnd([&manager] { return manager.allowsInteraction(); }))
                 manager.cancel();
             manager.release();
         });

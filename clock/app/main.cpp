@@ -1,7 +1,8 @@
 #include "clock/app/ClockProgram.h"
-#include "clock/core/logic/PowerActions.h"
+#include "clock/core/logic/ProgramLifetime.h"
 #include "common/Profile.h"
 #include "common/platform/linux/LinuxServices.h"
+#include "common/platform/linux/TerminationSignals.h"
 #include "common/ui/QtPrompts.h"
 
 #include <QApplication>
@@ -24,8 +25,12 @@ int main(int argc, char **argv)
         vremix::clock::ClockEnvironment::desktop(profile, prompts, os.services()));
     // A shutdown started elsewhere still saves, journals and says goodbye.
     QObject::connect(&os.power, &vremix::LogindPower::shutdownImminent, &program,
-                     [&program] { program.power().sessionMayEnd(); });
+                     [&program] { program.lifetime().systemShuttingDown(); });
     os.power.watchShutdown();
+    // A log-off or `kill` still saves and journals.
+    vremix::TerminationSignals termination;
+    QObject::connect(&termination, &vremix::TerminationSignals::terminationRequested, &program,
+                     [&program] { program.lifetime().terminated(); });
     program.start();
     return app.exec();
 }

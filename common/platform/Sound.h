@@ -15,6 +15,9 @@ class SoundService
 public:
     virtual ~SoundService() = default;
     virtual void play(const QStringList &pieces, std::function<void()> done = {}) = 0;
+    // Stops what plays and forgets what waits, without calling back: the
+    // program is ending and nothing may keep it alive.
+    virtual void stopAll() = 0;
 };
 
 // The file a bare sound name stands for: the first folder holding a file of

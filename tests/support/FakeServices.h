@@ -29,6 +29,11 @@ public:
         else if (done)
             done();
     }
+    void stopAll() override
+    {
+        ++stops;
+        pending.clear();
+    }
     void finishAll()
     {
         auto list = std::exchange(pending, {});
@@ -39,6 +44,7 @@ public:
     }
 
     QList<QStringList> played;
+    int stops = 0;
     bool hold = false;
     std::vector<std::function<void()>> pending;
 };

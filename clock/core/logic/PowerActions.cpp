@@ -11,10 +11,8 @@
 #include "common/Prompts.h"
 #include "common/platform/PowerService.h"
 
-#include <QEventLoop>
 #include <QPointer>
 
-#include <memory>
 
 namespace vremix::clock {
 namespace {
@@ -72,7 +70,10 @@ void PowerActions::proceed(PowerAction action)
     m_ctx.store.save();
     if (action != PowerAction::Logoff && !discsAllowEnding(discQuestionEnding(action)))
         return;
+    // The system may end the clock before it answers (a log-off does).
+    m_lifetime.expectEnd(powerJournalText(action));
     if (!m_ctx.platform.power->request(toRequest(action))) {
+        m_lifetime.expectEnd(QString());
         m_ctx.prompts.message(applicationTitle(), powerErrorText(action));
         return;
     }
@@ -128,28 +129,15 @@ void PowerActions::countdownTick()
     }
 }
 
-bool PowerActions::sessionMayEnd()
+bool PowerActions::sessionMayEnd(const std::function<bool()> &mayAsk)
 {
-    m_lifetime.announceStopping();
-    m_ctx.store.save();
-    if (!discsAllowEnding(sessionEndQuestionEnding()))
+    // Only a question the session manager lets the clock ask can stop the end.
+    if (m_ctx.store.get().power.checkDiscs && !m_unattended &&
+        !m_ctx.platform.discs->drivesWithDisc().isEmpty() && mayAsk() &&
+        !discsAllowEnding(sessionEndQuestionEnding()))
         return false;
-    m_journal.record(powerJournalText(PowerAction::Shutdown));
-    if (m_ctx.store.get().speech.farewell) {
-        // The session ends when this returns: wait for the farewell here.
-        // The farewell may outlast the wait, so its callback owns what it touches.
-        QEventLoop wait;
-        auto finished = std::make_shared<bool>(false);
-        m_speaker.playParting(Parting::Farewell, [finished, loop = QPointer<QEventLoop>(&wait)] {
-            *finished = true;
-            if (loop)
-                loop->quit();
-        });
-        if (!*finished) {
-            QTimer::singleShot(10000, &wait, &QEventLoop::quit);
-            wait.exec();
-        }
-    }
+    m_ctx.store.save();
+    m_lifetime.sessionCommitted();
     return true;
 }
 

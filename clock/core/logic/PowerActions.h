@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 
 namespace vremix::clock {
 
@@ -34,8 +35,10 @@ public:
     bool countdownRunning() const { return m_countdown.isActive(); }
     QTimer &countdownTimer() { return m_countdown; }
 
-    // The system asks whether the session may end; false vetoes it.
-    bool sessionMayEnd();
+    // The session manager asks whether the session may end: the forgotten-
+    // disc question when `mayAsk` lets the clock ask (false vetoes), then the
+    // save. The end itself comes with the quit that follows.
+    bool sessionMayEnd(const std::function<bool()> &mayAsk);
     // Set by the schedule and the countdown: nobody is there to answer.
     bool isUnattended() const { return m_unattended; }
 

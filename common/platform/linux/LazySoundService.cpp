@@ -41,4 +41,10 @@ void LazySoundService::play(const QStringList &pieces, std::function<void()> don
         done();
 }
 
+void LazySoundService::stopAll()
+{
+    if (m_service)
+        m_service->stopAll();
+}
+
 } // namespace vremix

@@ -19,6 +19,7 @@ public:
     ~LazySoundService() override;
 
     void play(const QStringList &pieces, std::function<void()> done = {}) override;
+    void stopAll() override;
     bool isLoaded() const { return m_service != nullptr; }
 
     // The module beside the program.

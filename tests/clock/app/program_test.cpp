@@ -274,15 +274,19 @@ TEST_F(ProgramTest, DateAndTimeWindowSetsTheSystemClock)
     EXPECT_EQ(w->tools().find(DateTimeWindow::windowName()), nullptr);
 }
 
-TEST_F(ProgramTest, TheSessionManagerAsksAboutDiscs)
+TEST_F(ProgramTest, TheSessionManagersRequestSavesAndAsksOnlyWhenAllowed)
 {
     discs.all = {QStringLiteral("/dev/sr0")};
     discs.loaded = discs.all;
-    auto w = start(QStringLiteral("[Настройки]\r\nПроверка_дисков_в_приводе=1\r\n"));
+    auto w = start(QStringLiteral("[Настройки]\r\nПроверка_дисков_в_приводе=1\r\nЖурнал=1\r\n"));
     auto *manager = qApp->findChild<QSessionManager *>();
     if (!manager)
         GTEST_SKIP() << "this platform has no session manager object";
-    prompts.yesNoAnswers = {false};
+    // This platform's manager lets nobody ask: no question, the data is saved,
+    // and nothing is journaled before the session really ends.
     emit qApp->commitDataRequest(*manager);
-    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_EQ(IniFile(settingsFile()).readString(u"Настройки", u"Шкура", {}), QStringLiteral("Pulsar"));
+    EXPECT_EQ(IniFile(dir.filePath(QStringLiteral("ClockLog.ini"))).keys(u"15.12.2026"),
+              QStringList{QStringLiteral("7:00:00")});
 }

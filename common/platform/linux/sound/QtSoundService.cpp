@@ -91,6 +91,20 @@ void QtSoundService::startNext()
     m_watchdog.start(ms + kWatchdogMs);
 }
 
+void QtSoundService::stopAll()
+{
+    m_queue.clear();
+    m_currentDone = {};
+    m_watchdog.stop();
+    if (m_sink) {
+        m_sink->disconnect(this);
+        m_sink->stop();
+        m_sink.reset();
+    }
+    m_buffer.reset();
+    m_playing = false;
+}
+
 void QtSoundService::finish()
 {
     if (!m_playing)

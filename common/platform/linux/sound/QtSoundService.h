@@ -26,6 +26,7 @@ public:
     ~QtSoundService() override;
 
     void play(const QStringList &pieces, std::function<void()> done = {}) override;
+    void stopAll() override;
 
     // The joined clip of a sequence; a piece that cannot be read becomes a
     // short tone, as the system's default sound stands in for a missing file.

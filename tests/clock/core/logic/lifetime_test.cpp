@@ -9,6 +9,7 @@
 #include "tests/support/FeatureFixture.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 using namespace vremix;
 using namespace vremix::clock;
@@ -203,20 +204,101 @@ TEST_F(LifetimeTest, SessionEndCanBeRefusedOverADisc)
 {
     start(withDiscCheck);
     EXPECT_TRUE(menu.isChecked(QStringLiteral("checkDiscs")));
-    prompts.yesNoAnswers = {false, true};
-    EXPECT_FALSE(powerActions->sessionMayEnd());
+    prompts.yesNoAnswers = {false};
+    EXPECT_FALSE(powerActions->sessionMayEnd([] { return true; }));
     EXPECT_TRUE(prompts.questions[0].endsWith(QStringLiteral("\n Продолжить Завершение работы ?")));
     EXPECT_FALSE(QFile::exists(journal->path()));
     EXPECT_TRUE(sound.played.isEmpty());
 
-    EXPECT_TRUE(powerActions->sessionMayEnd());
-    EXPECT_EQ(journalAt("10:00:00"), QStringLiteral("Выключение компьютера >ivan<"));
-    EXPECT_EQ(sound.played.last(), QStringList{QStringLiteral("gb.wav")});
+    // When the session manager lets nobody ask, the session may end.
+    prompts.questions.clear();
+    EXPECT_TRUE(powerActions->sessionMayEnd([] { return false; }));
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_EQ(IniFile(settingsFile()).readString(u"Настройки", u"Шкура", {}),
+              QStringLiteral("Pulsar")); // saved for the end
+    EXPECT_FALSE(QFile::exists(journal->path())); // the end itself is not here yet
 
     // Unchecking "Не забываем диски" lets the session go without a question.
     menu.trigger(QStringLiteral("checkDiscs"));
     EXPECT_FALSE(store.get().power.checkDiscs);
-    prompts.questions.clear();
-    EXPECT_TRUE(powerActions->sessionMayEnd());
+    EXPECT_TRUE(powerActions->sessionMayEnd([] { return true; }));
     EXPECT_TRUE(prompts.questions.isEmpty());
+}
+
+TEST_F(LifetimeTest, TheEndOfTheSessionRunsOnce)
+{
+    start(withDiscCheck);
+    int saves = 0;
+    store.addSaveHook([&](ClockSettings &) { ++saves; });
+    prompts.yesNoAnswers = {true};
+    now = QDateTime(QDate(2026, 12, 14), QTime(20, 0, 0));
+    // The session manager asks, then ends the session: the quit closes the
+    // clock's window.
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(powerActions->sessionMayEnd([] { return true; }));
+        QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+        QTimer::singleShot(0, [&] { lifetime->windowClosed(); });
+    });
+    QCoreApplication::exec();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(journalDay(), QStringList{QStringLiteral("20:00:00=Выключение компьютера >ivan<")});
+    EXPECT_EQ(sound.played, QList<QStringList>{QStringList{QStringLiteral("se.wav")}});
+    EXPECT_EQ(stops, 1);
+}
+
+TEST_F(LifetimeTest, ACheckpointIsNoEnd)
+{
+    start(QStringLiteral("[Настройки]\r\nЖурнал=1\r\n"));
+    EXPECT_TRUE(powerActions->sessionMayEnd([] { return false; }));
+    EXPECT_FALSE(QFile::exists(journal->path()));
+    // Later the user closes the clock: an unknown end, as ever.
+    QTimer::singleShot(0, [&] { lifetime->windowClosed(); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(journalDay(), QStringList{QStringLiteral("10:00:00=Неизвестное выключение >ivan<")});
+}
+
+TEST_F(LifetimeTest, TerminationSavesAndJournalsWithoutAFarewell)
+{
+    struct Case
+    {
+        const char *expected; // set by a power action under way
+        const char *journal;
+    };
+    const Case cases[] = {
+        {"", "Выключение компьютера >ivan<"},
+        {"Завершение сеанса", "Завершение сеанса >ivan<"},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(dir.filePath(QStringLiteral("ClockLog.ini")));
+        QFile::remove(settingsFile());
+        start(QStringLiteral("[Настройки]\r\nЖурнал=1\r\nПрощаться=1\r\n"));
+        sound.played.clear();
+        lifetime->expectEnd(QString::fromUtf8(c.expected));
+        QTimer::singleShot(0, [&] {
+            lifetime->terminated();
+            lifetime->terminated(); // a second signal changes nothing
+            lifetime->endAfterSystemRequest(QStringLiteral("Завершение сеанса"));
+        });
+        QCoreApplication::exec();
+        EXPECT_EQ(journalDay(), QStringList{QStringLiteral("10:00:00=") + QString::fromUtf8(c.journal)});
+        EXPECT_TRUE(QFile::exists(settingsFile()));
+        EXPECT_TRUE(sound.played.isEmpty());
+    }
+}
+
+TEST_F(LifetimeTest, TheFarewellNeverKeepsTheProgramLong)
+{
+    start(QStringLiteral("[Настройки]\r\nПрощаться=1\r\nЗдороваться=1\r\n"));
+    lifetime->setFarewellLimit(100);
+    sound.hold = true; // a greeting of an hour: nothing ever finishes
+    lifetime->start();
+    QElapsedTimer took;
+    took.start();
+    QTimer::singleShot(0, [&] { lifetime->windowClosed(); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_LT(took.elapsed(), 5000);
+    // What played was stopped before the farewell began.
+    EXPECT_EQ(sound.stops, 1);
+    EXPECT_EQ(sound.played, (QList<QStringList>{QStringList{QStringLiteral("gd.wav")},
+                                                QStringList{QStringLiteral("gb.wav")}}));
 }
