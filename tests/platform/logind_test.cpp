@@ -168,13 +168,15 @@ TEST_F(LogindTest, TimeIsSetThroughTimedated)
         << mock->calls(true).toStdString();
 }
 
-TEST(CdromDrives, DeviceNamesFromTheKernelTable)
+TEST(CdromDrives, DeviceNamesFromTheKernelTableInDriveOrder)
 {
+    // The kernel lists the newest drive first.
     const QByteArray info = "CD-ROM information, Id: cdrom.c 3.20 2003/12/17\n\n"
-                            "drive name:\t\tsr1\tsr0\n"
-                            "drive speed:\t\t24\t24\n";
+                            "drive name:\t\tsr10\tsr2\tsr1\tsr0\n"
+                            "drive speed:\t\t24\t24\t24\t24\n";
     EXPECT_EQ(CdromDrives::parseInfo(info),
-              (QStringList{QStringLiteral("/dev/sr1"), QStringLiteral("/dev/sr0")}));
+              (QStringList{QStringLiteral("/dev/sr0"), QStringLiteral("/dev/sr1"), QStringLiteral("/dev/sr2"),
+                           QStringLiteral("/dev/sr10")}));
     EXPECT_TRUE(CdromDrives::parseInfo("drive name:\t../etc/x\n").isEmpty());
     EXPECT_TRUE(CdromDrives::parseInfo("").isEmpty());
 }

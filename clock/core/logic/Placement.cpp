@@ -100,6 +100,12 @@ void Placement::placeAutomatically()
 
 void Placement::moveTo(QPoint topLeft)
 {
+    // Put somewhere on purpose, a hidden strip is hidden no more.
+    if (m_hidden) {
+        m_slideTimer.stop();
+        m_hidden = false;
+        m_ctx.menu.setText(QStringLiteral("hide"), QStringLiteral("Скрыть"));
+    }
     m_strip.moveTo(topLeft);
 }
 

@@ -34,7 +34,8 @@ public:
     // The automatic position now, whether or not it is switched on; nothing
     // moves when the desktop cannot give the caption button width.
     void placeAutomatically();
-    // Moves the strip (the settings dialog's "Слева" and "Сверху").
+    // Moves the strip (the settings dialog's "Слева" and "Сверху"); a hidden
+    // strip comes out of hiding there.
     void moveTo(QPoint topLeft);
     // Where the strip stands for the user: while hidden, the place it returns to.
     QPoint shownPosition() const;

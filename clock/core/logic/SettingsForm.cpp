@@ -129,6 +129,12 @@ bool writePingList(const QString &path, const QString &text)
     return file.commit();
 }
 
+QString programFileFilter()
+{
+    return QStringLiteral("Все файлы (*);;Программы (*.sh *.py *.AppImage *.exe);;"
+                          "Хранители экрана (*.scr)");
+}
+
 std::array<QString, kScrollTexts> readScrollTexts(const QString &settingsPath)
 {
     // The key table knows these keys and their default.

@@ -61,6 +61,10 @@ QByteArray pingListFileBytes(const QString &text);
 // Replaces the file at once; false when it cannot be written (the old file stays).
 bool writePingList(const QString &path, const QString &text);
 
+// The file kinds "Выбор" offers for an alarm's program: everything, programs
+// (on Linux, scripts and AppImages beside native programs) and screen savers.
+QString programFileFilter();
+
 // The scrolling-line texts of the settings file, "Нет текста" where one is missing.
 std::array<QString, kScrollTexts> readScrollTexts(const QString &settingsPath);
 // Writes the five texts into the settings file in one open-write-save.

@@ -8,6 +8,9 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace vremix::clock {
 namespace {
@@ -38,12 +41,35 @@ JournalWindow::JournalWindow(const QString &journalPath, QWidget *parent)
     layout->addWidget(m_sections);
     layout->addWidget(m_lines, 1);
 
-    m_sections->addItems(IniFile(m_path).sections());
+    const IniFile ini(m_path);
+    const QStringList sections = ini.sections();
+    m_sections->addItems(sections);
     connect(m_sections, &QListWidget::currentTextChanged, this, &JournalWindow::showSection);
 
-    resize(560, 420);
-    if (const QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    // Sized to what the journal holds: its widest line and its longest list,
+    // within the screen.
+    const QFontMetrics fm(m_lines->font());
+    int widest = fm.horizontalAdvance(QStringLiteral("00:00:00=Выключение компьютера >user<"));
+    qsizetype rows = sections.size();
+    for (const QString &section : sections) {
+        const QStringList keys = ini.keys(section);
+        rows = std::max(rows, keys.size());
+        for (const QString &key : keys)
+            widest = std::max(widest, fm.horizontalAdvance(key + u'=' + ini.readString(section, key, {})));
+    }
+    const QMargins margins = layout->contentsMargins();
+    const int frame = 2 * m_lines->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    QSize wanted(m_sections->width() + layout->spacing() + widest + frame + margins.left() + margins.right(),
+                 int(std::min<qsizetype>(rows, 1000)) * fm.height() + frame + margins.top() + margins.bottom());
+    wanted = wanted.expandedTo(QSize(360, 240));
+    if (const QScreen *s = QGuiApplication::primaryScreen()) {
+        const QRect area = s->availableGeometry();
+        wanted = wanted.boundedTo(area.size() * 9 / 10);
+        resize(wanted);
+        move(area.center() - rect().center());
+    } else {
+        resize(wanted);
+    }
 }
 
 void JournalWindow::showSection(const QString &section)

@@ -3,6 +3,7 @@
 #include "common/ui/FixedColours.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -38,6 +39,15 @@ bool MessageWindow::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return ToolWindow::eventFilter(watched, event);
+}
+
+void MessageWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    ToolWindow::keyPressEvent(event);
 }
 
 } // namespace vremix::clock

@@ -19,6 +19,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Escape does not close it: the reminder is meant to be seen.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QLabel *m_text;

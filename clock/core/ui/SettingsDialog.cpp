@@ -552,16 +552,17 @@ bool SettingsDialog::applySteps()
 {
     auto set = [this](auto &&change) { m_ctx.store.update(change); };
 
-    // 1. Position, each number as soon as it is read.
+    // 1. Position: the strip moves once, to the new left and top together.
     const auto left = takeField(m_left, readWholeField(m_left->text()));
     if (!left)
         return false;
-    set([&](ClockSettings &s) { s.place.left = *left; });
-    m_placement.moveTo(QPoint(*left, m_placement.shownPosition().y()));
     const auto top = takeField(m_top, readWholeField(m_top->text()));
     if (!top)
         return false;
-    set([&](ClockSettings &s) { s.place.top = *top; });
+    set([&](ClockSettings &s) {
+        s.place.left = *left;
+        s.place.top = *top;
+    });
     m_placement.moveTo(QPoint(*left, *top));
 
     // 2. Formats.
@@ -745,6 +746,12 @@ void SettingsDialog::alarmChosen(int row)
 
 void SettingsDialog::storeCurrentAlarm()
 {
+    // The current record was deleted: the controls become a new one rather
+    // than overwrite the record that moved into its place.
+    if (m_alarmIndex < 0) {
+        appendAndShow(alarmFromControls());
+        return;
+    }
     bool stored = false;
     m_ctx.store.update([&](ClockSettings &s) {
         stored = storeAlarm(s.alarms.records, m_alarmIndex, alarmFromControls());
@@ -771,10 +778,10 @@ bool SettingsDialog::appendAndShow(const AlarmRecord &alarm)
         m_ctx.prompts.message(applicationTitle(), alarmListFullMessage(), MessageIcon::Warning);
         return false;
     }
+    // "Записать" writes to the new record from now on; the controls keep what
+    // they hold, so nothing typed is lost.
     m_alarmIndex = *index;
     refreshAlarmList();
-    // The controls show the record that "Записать" now writes to.
-    showAlarm(m_ctx.store.get().alarms.records[*index]);
     return true;
 }
 
@@ -788,34 +795,32 @@ void SettingsDialog::removeSelectedAlarm()
     m_ctx.store.update([&](ClockSettings &s) { removed = removeAlarm(s.alarms.records, row); });
     if (!removed)
         return;
-    const QList<AlarmRecord> &alarms = m_ctx.store.get().alarms.records;
-    // The record that moved into the place (or the new last one) becomes
-    // current, so the controls never show a record that is gone.
-    m_alarmIndex = std::max(0, std::min(row, int(alarms.size()) - 1));
+    // The current index follows its record; when the record itself is gone
+    // there is none, and the controls keep what they hold.
+    if (row == m_alarmIndex)
+        m_alarmIndex = -1;
+    else if (row < m_alarmIndex)
+        --m_alarmIndex;
     refreshAlarmList();
-    if (!alarms.isEmpty())
-        showAlarm(alarms[m_alarmIndex]);
 }
 
 void SettingsDialog::chooseProgram()
 {
     // The Linux counterparts of programs: scripts and AppImages; anything
     // else still opens with its desktop application.
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Выбор"), QString(),
-        QStringLiteral("Все файлы (*);;Программы (*.sh *.py *.AppImage)"));
+    const QString file =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Выбор"), QString(), programFileFilter());
     if (!file.isEmpty())
         m_alarmCommand->setText(file);
 }
 
 void SettingsDialog::refreshAlarmList()
 {
+    // Nothing is selected until the user picks an entry, so "Удалить" never
+    // goes on from one record to the next by itself.
     const QSignalBlocker blocker(m_alarmList);
-    const QList<AlarmRecord> &alarms = m_ctx.store.get().alarms.records;
     m_alarmList->clear();
-    m_alarmList->addItems(alarmNames(alarms));
-    if (m_alarmIndex >= 0 && m_alarmIndex < alarms.size())
-        m_alarmList->setCurrentRow(m_alarmIndex);
+    m_alarmList->addItems(alarmNames(m_ctx.store.get().alarms.records));
 }
 
 } // namespace vremix::clock

@@ -4,6 +4,7 @@
 #include "common/ui/Controls.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -14,7 +15,7 @@ namespace vremix::clock {
 TransparencyWindow::TransparencyWindow(int storedLevel, std::function<void(int)> preview,
                                        std::function<void(int)> accept, std::function<void()> cancel,
                                        QWidget *parent)
-    : ToolWindow(windowName(), parent), m_preview(std::move(preview)),
+    : ToolWindow(windowName(), parent), m_preview(std::move(preview)), m_cancel(std::move(cancel)),
       m_slider(new QSlider(Qt::Horizontal, this)), m_value(new QLabel(this))
 {
     setWindowTitle(windowName());
@@ -43,8 +44,8 @@ TransparencyWindow::TransparencyWindow(int storedLevel, std::function<void(int)>
         accept(levelFromSlider(m_slider->value()));
         close();
     });
-    connect(no, &QPushButton::clicked, this, [this, cancel] {
-        cancel();
+    connect(no, &QPushButton::clicked, this, [this] {
+        m_cancel();
         close();
     });
 
@@ -54,6 +55,16 @@ TransparencyWindow::TransparencyWindow(int storedLevel, std::function<void(int)>
     layout->addWidget(m_value);
     ui::addButtonRow(layout, {ok, no});
     resize(360, sizeHint().height());
+}
+
+void TransparencyWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_cancel();
+        close();
+        return;
+    }
+    ToolWindow::keyPressEvent(event);
 }
 
 void TransparencyWindow::showEvent(QShowEvent *event)

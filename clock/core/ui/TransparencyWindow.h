@@ -25,9 +25,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Escape is "Отмена".
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::function<void(int)> m_preview;
+    std::function<void()> m_cancel;
     QSlider *m_slider;
     QLabel *m_value;
 };

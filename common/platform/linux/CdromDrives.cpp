@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 
@@ -26,6 +28,18 @@ QStringList CdromDrives::parseInfo(const QByteArray &info)
                 out << QStringLiteral("/dev/") + QString::fromLatin1(f);
         }
     }
+    // The kernel lists the newest drive first; people count from sr0.
+    std::stable_sort(out.begin(), out.end(), [](const QString &a, const QString &b) {
+        auto number = [](const QString &name) {
+            qsizetype i = name.size();
+            while (i > 0 && name[i - 1].isDigit())
+                --i;
+            bool ok = false;
+            const int n = name.mid(i).toInt(&ok);
+            return std::pair(name.left(i), ok ? n : -1);
+        };
+        return number(a) < number(b);
+    });
     return out;
 }
 

@@ -228,6 +228,10 @@ TEST_F(ProgramTest, FullScreenReminderOnceAtATime)
 
     fire(w->timer(TimerId::IntervalReminder)); // still open: only the sound
     EXPECT_EQ(w->tools().find(MessageWindow::windowName()), first);
+    // Escape does not put it away; a double click does.
+    QTest::keyClick(first, Qt::Key_Escape);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(w->tools().find(MessageWindow::windowName()), first);
     EXPECT_TRUE(prompts.messages.isEmpty());
 
     QTest::mouseDClick(first->textLabel(), Qt::LeftButton);
@@ -248,6 +252,8 @@ TEST_F(ProgramTest, DateAndTimeWindowSetsTheSystemClock)
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Установка системной даты и времени"));
     EXPECT_EQ(win->panel()->text(), QStringLiteral("понедельник 14 Декабрь 2026 10:00:00"));
     EXPECT_TRUE(win->refreshTimer().isActive());
+    // The date picker speaks the reader's long date form (Russian under C).
+    EXPECT_EQ(win->datePicker()->displayFormat(), QLocale(QLocale::Russian).dateFormat(QLocale::LongFormat));
     now = now.addSecs(1);
     fire(win->refreshTimer());
     EXPECT_EQ(win->panel()->text(), QStringLiteral("понедельник 14 Декабрь 2026 10:00:01"));

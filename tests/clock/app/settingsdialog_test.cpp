@@ -9,9 +9,11 @@
 #include "common/IniFile.h"
 #include "common/NumberText.h"
 #include "clock/core/logic/Power.h"
+#include "clock/core/logic/Placement.h"
 #include "clock/core/ui/CoreWindows.h"
 #include "clock/core/ui/SettingsDialog.h"
 #include "clock/core/logic/SettingsForm.h"
+#include "clock/core/logic/SettingsTable.h"
 #include "tests/support/TestSupport.h"
 #include "clock/core/ui/ToolWindowHost.h"
 
@@ -29,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -221,6 +224,58 @@ TEST_F(SettingsDialogTest, ShowFillsTheControlsFromMemory)
 }
 
 // --- apply --------------------------------------------------------------------
+
+namespace {
+
+// Counts the moves a widget makes.
+class MoveCounter : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move)
+            moves << static_cast<QWidget *>(watched)->pos();
+        return false;
+    }
+    QList<QPoint> moves;
+};
+
+} // namespace
+
+TEST_F(SettingsDialogTest, PositionMovesOnceAndShowsWhereAHiddenClockBelongs)
+{
+    auto w = start(QStringLiteral("[Настройки]\r\nАвтопозиция=0\r\nСлева=100\r\nСверху=50\r\n"));
+    MoveCounter counter;
+    w->window().installEventFilter(&counter);
+    open(*w);
+    type("left", QStringLiteral("300"));
+    type("top", QStringLiteral("400"));
+    click("apply");
+    EXPECT_EQ(counter.moves, QList<QPoint>{QPoint(300, 400)}); // one move, to both at once
+    // A refused top moves nothing and keeps the old place.
+    counter.moves.clear();
+    type("left", QStringLiteral("10"));
+    type("top", QStringLiteral("вверх"));
+    click("apply");
+    EXPECT_TRUE(counter.moves.isEmpty());
+    EXPECT_EQ(w->settings().place.left, 300);
+
+    // Hidden at the screen's edge, the clock still belongs where it was.
+    m_dialog->close();
+    w->action(QStringLiteral("hide"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->program.placement().isSliding(), 10000);
+    EXPECT_NE(w->pos(), QPoint(300, 400));
+    reopen(*w);
+    EXPECT_EQ(text("left"), QStringLiteral("300"));
+    EXPECT_EQ(text("top"), QStringLiteral("400"));
+    // Put somewhere by the dialog, it is hidden no more.
+    type("left", QStringLiteral("500"));
+    type("top", QStringLiteral("60"));
+    click("apply");
+    EXPECT_EQ(w->pos(), QPoint(500, 60));
+    EXPECT_FALSE(w->program.placement().isHiddenAway());
+    EXPECT_EQ(w->action(QStringLiteral("hide"))->text(), QStringLiteral("Скрыть"));
+}
 
 TEST_F(SettingsDialogTest, ApplyTakesEveryField)
 {
@@ -668,9 +723,12 @@ TEST_F(SettingsDialogTest, AlarmEditorWorksOnTheListAtOnce)
     auto messages = [&w] { return alarmNames(w->settings().alarms.records); };
     EXPECT_EQ(names(), (QStringList{QStringLiteral("Подъём"), QStringLiteral("Обед"),
                                     QStringLiteral("Отбой")}));
-    // Record 0 is current when the dialog opens.
+    // Record 0 is current when the dialog opens; no entry is selected.
     EXPECT_EQ(text("alarmMessage"), QStringLiteral("Подъём"));
     EXPECT_EQ(control<QTimeEdit>("alarmTime")->time(), QTime(6, 30));
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    click("alarmRemove"); // nothing selected: nothing removed
+    EXPECT_EQ(w->settings().alarms.records.size(), 3);
 
     // Choosing an entry loads it; "Записать" writes every control back.
     list->setCurrentRow(2);
@@ -688,7 +746,7 @@ TEST_F(SettingsDialogTest, AlarmEditorWorksOnTheListAtOnce)
     type("alarmCommand", QStringLiteral("/usr/bin/true"));
     check("alarmEnabled", false);
     click("alarmStore");
-    AlarmRecord stored;
+    AlarmRecord stored = defaultAlarm();
     stored.enabled = false;
     stored.time = timeOfDay(QTime(23, 5));
     stored.date = toTDateTime(QDate(2027, 3, 15));
@@ -701,6 +759,7 @@ TEST_F(SettingsDialogTest, AlarmEditorWorksOnTheListAtOnce)
     ASSERT_EQ(w->settings().alarms.records.size(), 3);
     EXPECT_TRUE(w->settings().alarms.records[2] == stored);
     EXPECT_EQ(names(), messages());
+    EXPECT_TRUE(list->selectedItems().isEmpty());
 
     // "Записать как новый": the controls become record 3.
     type("alarmMessage", QStringLiteral("Спать ещё"));
@@ -709,37 +768,46 @@ TEST_F(SettingsDialogTest, AlarmEditorWorksOnTheListAtOnce)
     EXPECT_EQ(w->settings().alarms.records[3].message, QStringLiteral("Спать ещё"));
     EXPECT_EQ(w->settings().alarms.records[3].time, stored.time);
     EXPECT_EQ(w->settings().alarms.records[2].message, QStringLiteral("Спать"));
-    EXPECT_EQ(list->currentRow(), 3);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
 
-    // "Добавить": an empty record, shown for editing.
+    // "Добавить": an empty record that "Записать" now writes to; what the
+    // controls hold is not lost.
+    type("alarmMessage", QStringLiteral("Не потерять"));
     click("alarmAdd");
     ASSERT_EQ(w->settings().alarms.records.size(), 5);
     EXPECT_TRUE(w->settings().alarms.records[4] == newEmptyAlarm());
-    EXPECT_EQ(text("alarmMessage"), QStringLiteral("Новый пустой"));
-    EXPECT_EQ(list->currentRow(), 4);
+    EXPECT_EQ(text("alarmMessage"), QStringLiteral("Не потерять"));
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    click("alarmStore");
+    EXPECT_EQ(w->settings().alarms.records[4].message, QStringLiteral("Не потерять"));
+    EXPECT_EQ(w->settings().alarms.records.size(), 5);
 
-    // "Удалить" removes the selected record; the later ones move up.
+    // "Удалить" removes the selected record, once: the later ones move up and
+    // nothing is selected after it; the controls keep their text.
     list->setCurrentRow(1);
+    type("alarmMessage", QStringLiteral("правка"));
+    click("alarmRemove");
     click("alarmRemove");
     EXPECT_EQ(messages(),
               (QStringList{QStringLiteral("Подъём"), QStringLiteral("Спать"),
-                           QStringLiteral("Спать ещё"), QStringLiteral("Новый пустой")}));
+                           QStringLiteral("Спать ещё"), QStringLiteral("Не потерять")}));
     EXPECT_EQ(names(), messages());
-    EXPECT_EQ(list->currentRow(), 1);
-    EXPECT_EQ(text("alarmMessage"), QStringLiteral("Спать"));
-
-    // Without a selection "Удалить" does nothing.
-    list->clearSelection();
-    click("alarmRemove");
-    EXPECT_EQ(w->settings().alarms.records.size(), 4);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_EQ(text("alarmMessage"), QStringLiteral("правка"));
+    // The current record is gone: "Записать" adds the controls as a new one
+    // instead of overwriting the record that moved into its place.
+    click("alarmStore");
+    EXPECT_EQ(messages(),
+              (QStringList{QStringLiteral("Подъём"), QStringLiteral("Спать"), QStringLiteral("Спать ещё"),
+                           QStringLiteral("Не потерять"), QStringLiteral("правка")}));
 
     // The master switch waits for an apply, and the count follows the list.
     check("alarmsOn", true);
     EXPECT_FALSE(w->settings().alarms.on);
     click("ok");
     EXPECT_TRUE(w->settings().alarms.on);
-    EXPECT_EQ(iniValue(keys::general, u"Всего_будильников"), QStringLiteral("4"));
-    EXPECT_EQ(iniValue(u"3", u"Сообщение"), QStringLiteral("Новый пустой"));
+    EXPECT_EQ(iniValue(keys::general, u"Всего_будильников"), QStringLiteral("5"));
+    EXPECT_EQ(iniValue(u"4", u"Сообщение"), QStringLiteral("правка"));
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
@@ -888,4 +956,21 @@ TEST_F(SettingsDialogTest, ASubsystemAddsItsOwnPage)
     EXPECT_EQ(applied, QStringList{QStringLiteral("petr@example.org")});
     EXPECT_FALSE(m_dialog->isVisible());
     EXPECT_EQ(iniValue(keys::general, u"Формат"), QStringLiteral("hh:nn"));
+}
+
+TEST(SettingsFields, ProgramChoiceOffersItsThreeKindsInQtsForm)
+{
+    const QStringList filters = programFileFilter().split(QStringLiteral(";;"));
+    QStringList names;
+    for (const QString &f : filters) {
+        // "Name (pattern pattern)", the form QFileDialog reads.
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^(.+) \\(([^()]+)\\)$")).match(f);
+        ASSERT_TRUE(m.hasMatch()) << f.toStdString();
+        names << m.captured(1);
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Все файлы"), QStringLiteral("Программы"),
+                                  QStringLiteral("Хранители экрана")}));
+    EXPECT_TRUE(filters.first().endsWith(QStringLiteral("(*)")));
+    EXPECT_TRUE(filters.last().endsWith(QStringLiteral("(*.scr)")));
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QSlider>
+#include <QTest>
 
 using namespace vremix;
 using namespace vremix::clock;
@@ -134,6 +135,17 @@ TEST_F(AppearanceTest, TransparencyWindowPreviewsAndStores)
     findButton(t, QStringLiteral("Отмена"))->click();
     EXPECT_DOUBLE_EQ(look.opacity, 1.0);
     EXPECT_TRUE(menu.isChecked(QStringLiteral("transparencyOn"))); // the check stays
+
+    // Escape is "Отмена" too: the preview is undone.
+    test::fire(tools.releaseTimer());
+    menu.trigger(QStringLiteral("transparencySetup"));
+    t = qobject_cast<TransparencyWindow *>(tools.find(TransparencyWindow::windowName()));
+    ASSERT_TRUE(t);
+    t->slider()->setValue(20);
+    EXPECT_NEAR(look.opacity, 51 / 255.0, 0.01);
+    QTest::keyClick(t->slider(), Qt::Key_Escape);
+    EXPECT_FALSE(t->isVisible());
+    EXPECT_DOUBLE_EQ(look.opacity, 1.0);
 
     // At the next start the stored level is applied at once.
     store.save();
