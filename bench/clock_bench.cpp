@@ -43,6 +43,8 @@ class NoPower : public PowerService
 {
 public:
     bool request(Request) override { return false; }
+    bool blockShutdown(const QString &) override { return false; }
+    void unblockShutdown() override {}
 };
 
 class NoDiscs : public DiscDrives

@@ -14,6 +14,11 @@ public:
     virtual ~PowerService() = default;
     // True when the system accepted the request.
     virtual bool request(Request what) = 0;
+
+    // Holds the system's shutdown back, telling everyone who asks `why`, until
+    // unblocked; false when the system offers no such thing.
+    virtual bool blockShutdown(const QString &why) = 0;
+    virtual void unblockShutdown() = 0;
 };
 
 // The optical drives of the machine.

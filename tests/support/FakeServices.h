@@ -67,10 +67,22 @@ public:
     bool request(Request what) override
     {
         requests.append(what);
+        // The clock must never block its own end.
+        requestsWhileBlocked += blockedWhy.isEmpty() ? 0 : 1;
         return accept;
     }
+    bool blockShutdown(const QString &why) override
+    {
+        blocks.append(why);
+        blockedWhy = why;
+        return true;
+    }
+    void unblockShutdown() override { blockedWhy.clear(); }
     QList<Request> requests;
     bool accept = true;
+    QStringList blocks;  // every block taken, with its reason
+    QString blockedWhy;  // the block held now, empty when none
+    int requestsWhileBlocked = 0;
 };
 
 class FakeDiscs : public DiscDrives

@@ -51,6 +51,54 @@ PowerActions::PowerActions(const ClockContext &ctx, EventJournal &journal, TimeS
         m_ctx.store.update([on](ClockSettings &s) { s.power.checkDiscs = on; });
     });
     menu.setChecked(QStringLiteral("checkDiscs"), m_ctx.store.get().power.checkDiscs);
+
+    m_discWatch.setInterval(5000);
+    connect(&m_discWatch, &QTimer::timeout, this, &PowerActions::checkForgottenDiscs);
+    connect(&m_ctx.store, &SettingsStore::changed, this, &PowerActions::followSettings);
+    followSettings();
+}
+
+PowerActions::~PowerActions()
+{
+    releaseDiscBlock();
+}
+
+void PowerActions::followSettings()
+{
+    const bool watch = m_ctx.store.get().power.checkDiscs && !m_ctx.platform.discs->drives().isEmpty();
+    if (watch == m_discWatch.isActive())
+        return;
+    if (watch) {
+        m_discWatch.start();
+        checkForgottenDiscs();
+    } else {
+        m_discWatch.stop();
+        releaseDiscBlock();
+    }
+}
+
+void PowerActions::checkForgottenDiscs()
+{
+    const QStringList loaded = m_ctx.platform.discs->drivesWithDisc();
+    if (loaded.isEmpty()) {
+        releaseDiscBlock();
+        return;
+    }
+    const QString why = QStringLiteral("В приводе %1 остался диск. Выньте его или снимите в часах "
+                                       "галочку «Не забываем диски».")
+                            .arg(loaded.join(QStringLiteral(", ")));
+    if (why == m_discBlock)
+        return;
+    if (m_ctx.platform.power->blockShutdown(why))
+        m_discBlock = why;
+}
+
+void PowerActions::releaseDiscBlock()
+{
+    if (m_discBlock.isEmpty())
+        return;
+    m_ctx.platform.power->unblockShutdown();
+    m_discBlock.clear();
 }
 
 void PowerActions::run(PowerAction action)
@@ -72,9 +120,13 @@ void PowerActions::proceed(PowerAction action)
         return;
     // The system may end the clock before it answers (a log-off does).
     m_lifetime.expectEnd(powerJournalText(action));
+    // The clock never holds back an end it asks for itself.
+    releaseDiscBlock();
     if (!m_ctx.platform.power->request(toRequest(action))) {
         m_lifetime.expectEnd(QString());
         m_ctx.prompts.message(applicationTitle(), powerErrorText(action));
+        if (m_discWatch.isActive())
+            checkForgottenDiscs();
         return;
     }
     m_lifetime.endAfterSystemRequest(powerJournalText(action));
@@ -138,6 +190,11 @@ bool PowerActions::sessionMayEnd(const std::function<bool()> &mayAsk)
         return false;
     m_ctx.store.save();
     m_lifetime.sessionCommitted();
+    // The user let the session go, disc or not. Should it have been only a
+    // checkpoint, the watch comes back in a minute.
+    m_discWatch.stop();
+    releaseDiscBlock();
+    QTimer::singleShot(60000, this, &PowerActions::followSettings);
     return true;
 }
 

@@ -25,6 +25,7 @@ class PowerActions : public QObject
 public:
     PowerActions(const ClockContext &ctx, EventJournal &journal, TimeSpeaker &speaker,
                  ProgramLifetime &lifetime, QObject *parent = nullptr);
+    ~PowerActions() override;
 
     void run(PowerAction action);
     // The scheduled action, when it is due in the minute of `now`.
@@ -34,6 +35,11 @@ public:
     void stopCountdown();
     bool countdownRunning() const { return m_countdown.isActive(); }
     QTimer &countdownTimer() { return m_countdown; }
+    // While "Не забываем диски" is on and the machine has optical drives, the
+    // drives are looked at this often; a disc in one holds the system's
+    // shutdown back with a sentence that says why.
+    QTimer &discWatch() { return m_discWatch; }
+    void checkForgottenDiscs();
 
     // The session manager asks whether the session may end: the forgotten-
     // disc question when `mayAsk` lets the clock ask (false vetoes), then the
@@ -46,12 +52,16 @@ private:
     void proceed(PowerAction action);
     bool discsAllowEnding(const QString &questionEnding);
     void countdownTick();
+    void followSettings();
+    void releaseDiscBlock();
 
     const ClockContext &m_ctx;
     EventJournal &m_journal;
     TimeSpeaker &m_speaker;
     ProgramLifetime &m_lifetime;
     QTimer m_countdown; // timer 6
+    QTimer m_discWatch;
+    QString m_discBlock; // the reason of the block held now
     bool m_unattended = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/platform/linux/CdromDrives.h"
+#include "common/platform/linux/DesktopPower.h"
 #include "common/platform/linux/DesktopShell.h"
 #include "common/platform/linux/LogindPower.h"
 #include "common/platform/PlatformServices.h"
@@ -16,18 +17,20 @@ namespace vremix {
 struct LinuxServices
 {
     explicit LinuxServices(const Profile &profile)
-        : sound(LazySoundService::modulePath(profile.programDir()), profile.deliveredFile(u"sounds")), desktop(XdgDesktop::forCurrentUser(profile.userName()))
+        : sound(LazySoundService::modulePath(profile.programDir()), profile.deliveredFile(u"sounds")),
+          desktopPower(power), desktop(XdgDesktop::forCurrentUser(profile.userName()))
     {
     }
 
     PlatformServices services()
     {
-        return {&sound, &shell, &power, &discs, &desktop, &systemClock, &keyboard};
+        return {&sound, &shell, &desktopPower, &discs, &desktop, &systemClock, &keyboard};
     }
 
     LazySoundService sound;
     DesktopShell shell;
     LogindPower power;
+    DesktopPower desktopPower;
     CdromDrives discs;
     XdgDesktop desktop;
     TimedatedClock systemClock;

@@ -60,6 +60,26 @@ bool LogindPower::request(Request what)
     return false;
 }
 
+bool LogindPower::blockShutdown(const QString &why)
+{
+    if (!QDBusConnection::systemBus().isConnected())
+        return false;
+    const QDBusMessage reply = callManager(
+        QStringLiteral("Inhibit"),
+        {QStringLiteral("shutdown"), QStringLiteral("Vremix"), why, QStringLiteral("block")});
+    if (!succeeded(reply) || reply.arguments().isEmpty())
+        return false;
+    // A new lock first, then the old one goes: there is never a gap.
+    m_blockLock = qvariant_cast<QDBusUnixFileDescriptor>(reply.arguments().first());
+    return m_blockLock.isValid();
+}
+
+void LogindPower::unblockShutdown()
+{
+    // Closing our copy of the descriptor ends the lock.
+    m_blockLock = QDBusUnixFileDescriptor();
+}
+
 bool LogindPower::watchShutdown()
 {
     QDBusConnection bus = QDBusConnection::systemBus();

@@ -18,6 +18,9 @@ public:
     explicit LogindPower(QObject *parent = nullptr);
 
     bool request(Request what) override;
+    bool blockShutdown(const QString &why) override;
+    void unblockShutdown() override;
+    bool holdsBlockLock() const { return m_blockLock.isValid(); }
 
     // Takes the delay lock and listens for the shutdown announcement.
     bool watchShutdown();
@@ -32,6 +35,7 @@ private slots:
 
 private:
     QDBusUnixFileDescriptor m_delayLock;
+    QDBusUnixFileDescriptor m_blockLock;
 };
 
 } // namespace vremix

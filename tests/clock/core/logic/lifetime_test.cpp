@@ -302,3 +302,46 @@ TEST_F(LifetimeTest, TheFarewellNeverKeepsTheProgramLong)
     EXPECT_EQ(sound.played, (QList<QStringList>{QStringList{QStringLiteral("gd.wav")},
                                                 QStringList{QStringLiteral("gb.wav")}}));
 }
+
+TEST_F(LifetimeTest, ADiscLeftInADriveHoldsTheSystemsShutdownBack)
+{
+    start(withDiscCheck);
+    EXPECT_TRUE(powerActions->discWatch().isActive());
+    EXPECT_EQ(power.blockedWhy,
+              QStringLiteral("В приводе /dev/sr1 остался диск. Выньте его или снимите в часах галочку "
+                             "«Не забываем диски»."));
+    // A second disc: the reason names both.
+    discs.loaded = discs.all;
+    fire(powerActions->discWatch());
+    EXPECT_TRUE(power.blockedWhy.contains(QStringLiteral("/dev/sr0, /dev/sr1")));
+    // Taken out: the shutdown may go on.
+    discs.loaded.clear();
+    fire(powerActions->discWatch());
+    EXPECT_TRUE(power.blockedWhy.isEmpty());
+    EXPECT_EQ(power.blocks.size(), 2);
+
+    // Back in, then the check is turned off.
+    discs.loaded = {QStringLiteral("/dev/sr0")};
+    fire(powerActions->discWatch());
+    EXPECT_FALSE(power.blockedWhy.isEmpty());
+    menu.trigger(QStringLiteral("checkDiscs"));
+    EXPECT_TRUE(power.blockedWhy.isEmpty());
+    EXPECT_FALSE(powerActions->discWatch().isActive());
+
+    // The clock's own shutdown is never held back by itself.
+    menu.trigger(QStringLiteral("checkDiscs"));
+    EXPECT_FALSE(power.blockedWhy.isEmpty());
+    prompts.yesNoAnswers = {true};
+    EXPECT_EQ(runLoop([&] { menu.trigger(QStringLiteral("shutdown")); }), 1);
+    EXPECT_EQ(power.requests, QList<Request>{Request::PowerOff});
+    EXPECT_EQ(power.requestsWhileBlocked, 0);
+}
+
+TEST_F(LifetimeTest, NoDrivesNothingToWatch)
+{
+    discs.all.clear();
+    discs.loaded.clear();
+    start(withDiscCheck);
+    EXPECT_FALSE(powerActions->discWatch().isActive());
+    EXPECT_TRUE(power.blocks.isEmpty());
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "common/platform/PowerService.h"
+
+#include <QDBusConnection>
+#include <QString>
+
+#include <optional>
+
+namespace vremix {
+
+// Graceful power actions go to the desktop's session manager when one answers
+// on the session bus (GNOME, KDE Plasma, XFCE), so the running applications are
+// asked first; otherwise, and for a forced shutdown, to the system (logind).
+class DesktopPower : public PowerService
+{
+public:
+    // The session bus is only reached when a request comes; a test names its own.
+    explicit DesktopPower(PowerService &system, std::optional<QDBusConnection> sessionBus = {});
+
+    bool request(Request what) override;
+    bool blockShutdown(const QString &why) override { return m_system.blockShutdown(why); }
+    void unblockShutdown() override { m_system.unblockShutdown(); }
+
+    // The session manager that took the last request, empty when the system did.
+    const QString &lastHandler() const { return m_lastHandler; }
+
+private:
+    bool askSessionManager(Request what);
+
+    PowerService &m_system;
+    std::optional<QDBusConnection> m_bus;
+    QString m_lastHandler;
+};
+
+} // namespace vremix

@@ -1,0 +1,187 @@
+// Graceful power actions through the desktop's session manager, against mock
+// GNOME, KDE and XFCE managers on a private session bus, with the system's
+// power service recorded for the fallback.
+#include "common/platform/linux/DesktopPower.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vremix;
+using Request = PowerService::Request;
+
+namespace {
+
+const char kBusConfig[] = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=@SOCKET@</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+
+struct Manager
+{
+    const char *service;
+    const char *path;
+    const char *interface;
+    // Method name and D-Bus signature of its arguments.
+    std::vector<std::pair<const char *, const char *>> methods;
+};
+
+const Manager kGnome{"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
+                     {{"Shutdown", ""}, {"Reboot", ""}, {"Logout", "u"}}};
+const Manager kKde{"org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown",
+                   {{"logoutAndShutdown", ""}, {"logoutAndReboot", ""}, {"logout", ""}}};
+const Manager kXfce{"org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager",
+                    {{"Shutdown", "b"}, {"Restart", "b"}, {"Logout", "bb"}}};
+
+class SessionPowerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty() ||
+            !QFile::exists(QStringLiteral("/usr/lib/python3/dist-packages/dbusmock/__init__.py")))
+            GTEST_SKIP() << "dbus-daemon or python3-dbusmock is not installed";
+        const QString socket = dir.filePath(QStringLiteral("session_bus_socket"));
+        QFile conf(dir.filePath(QStringLiteral("session.conf")));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write(QByteArray(kBusConfig).replace("@SOCKET@", QFile::encodeName(socket)));
+        conf.close();
+        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + conf.fileName(),
+                                                  QStringLiteral("--nofork"), QStringLiteral("--nopidfile")});
+        ASSERT_TRUE(bus.waitForStarted());
+        for (int i = 0; i < 100 && !QFile::exists(socket); ++i)
+            QTest::qWait(20);
+        address = QStringLiteral("unix:path=") + socket;
+        connection = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(address, QStringLiteral("test-session")));
+        ASSERT_TRUE(connection->isConnected());
+    }
+    void TearDown() override
+    {
+        if (manager.state() != QProcess::NotRunning) {
+            manager.terminate();
+            manager.waitForFinished(3000);
+        }
+        connection.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("test-session"));
+        if (bus.state() != QProcess::NotRunning) {
+            bus.terminate();
+            bus.waitForFinished(3000);
+        }
+    }
+
+    // Starts a mock of `m` whose methods succeed, or fail when `refuse` is set.
+    void startManager(const Manager &m, bool refuse = false)
+    {
+        log = dir.filePath(QString::fromLatin1(m.service) + QStringLiteral(".log"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        manager.setProcessEnvironment(env);
+        manager.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
+                       QString::fromLatin1(m.service), QString::fromLatin1(m.path),
+                       QString::fromLatin1(m.interface), QStringLiteral("-l"), log});
+        ASSERT_TRUE(manager.waitForStarted());
+        bool up = false;
+        for (int i = 0; i < 250 && !up; ++i) {
+            up = connection->interface()->isServiceRegistered(QString::fromLatin1(m.service));
+            if (!up)
+                QTest::qWait(20);
+        }
+        ASSERT_TRUE(up) << m.service;
+        const QString code = refuse ? QStringLiteral("raise dbus.exceptions.DBusException('no', "
+                                                     "name='org.example.Refused')")
+                                    : QString();
+        for (const auto &[name, signature] : m.methods) {
+            QDBusMessage add = QDBusMessage::createMethodCall(
+                QString::fromLatin1(m.service), QString::fromLatin1(m.path),
+                QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("AddMethod"));
+            add.setArguments({QString::fromLatin1(m.interface), QString::fromLatin1(name),
+                              QString::fromLatin1(signature), QString(), code});
+            const QDBusMessage reply = connection->call(add);
+            ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        }
+    }
+    // The method calls the mock logged, with their arguments.
+    QStringList calls() const
+    {
+        QStringList out;
+        for (const QString &line : QString::fromUtf8(test::readAll(log)).split(u'\n', Qt::SkipEmptyParts))
+            out << line.section(u' ', 1);
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QProcess bus;
+    QProcess manager;
+    QString address;
+    QString log;
+    std::unique_ptr<QDBusConnection> connection;
+    test::FakePower system;
+};
+
+} // namespace
+
+TEST_F(SessionPowerTest, EachDesktopIsAskedInItsOwnWords)
+{
+    struct Case
+    {
+        const Manager *manager;
+        QStringList expected; // power off, reboot, log off
+    };
+    const Case cases[] = {
+        {&kGnome, {QStringLiteral("Shutdown"), QStringLiteral("Reboot"), QStringLiteral("Logout 1")}},
+        {&kKde, {QStringLiteral("logoutAndShutdown"), QStringLiteral("logoutAndReboot"), QStringLiteral("logout")}},
+        {&kXfce, {QStringLiteral("Shutdown True"), QStringLiteral("Restart True"), QStringLiteral("Logout False True")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.manager->service);
+        startManager(*c.manager);
+        DesktopPower power(system, *connection);
+        for (Request r : {Request::PowerOff, Request::Reboot, Request::LogOff}) {
+            EXPECT_TRUE(power.request(r));
+            EXPECT_EQ(power.lastHandler(), QString::fromLatin1(c.manager->service));
+        }
+        EXPECT_EQ(calls(), c.expected);
+        EXPECT_TRUE(system.requests.isEmpty()); // the system was not asked
+
+        // A forced shutdown asks no desktop.
+        EXPECT_TRUE(power.request(Request::ForcedPowerOff));
+        EXPECT_EQ(system.requests, QList<Request>{Request::ForcedPowerOff});
+        EXPECT_EQ(calls().size(), 3);
+        system.requests.clear();
+        manager.terminate();
+        manager.waitForFinished(3000);
+    }
+}
+
+TEST_F(SessionPowerTest, WithoutADesktopOrWhenItRefusesTheSystemIsAsked)
+{
+    DesktopPower power(system, *connection);
+    EXPECT_TRUE(power.request(Request::Reboot));
+    EXPECT_EQ(system.requests, QList<Request>{Request::Reboot});
+    EXPECT_TRUE(power.lastHandler().isEmpty());
+
+    startManager(kGnome, true);
+    system.accept = false; // and the system says no as well
+    EXPECT_FALSE(power.request(Request::PowerOff));
+    EXPECT_EQ(calls().first(), QStringLiteral("Shutdown"));
+    EXPECT_EQ(system.requests, (QList<Request>{Request::Reboot, Request::PowerOff}));
+}
