@@ -33,9 +33,9 @@ public:
     // Why the file was not read; nullopt when it was read or does not exist.
     const std::optional<QString> &readProblem() const { return m_readProblem; }
 
-    // Settings files are a few KiB, and the journal grows by about 40 bytes an
-    // event, so 16 MiB is centuries of use. It still loads in a fraction of a
-    // second, while a larger file is no file this program wrote.
+    // Settings files are a few KiB and the journal grows by a few dozen bytes
+    // an event, so 16 MiB is centuries of use. A file that size still loads in
+    // about a second; a larger one is no file this program wrote.
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
     QString readString(QStringView section, QStringView key, const QString &def) const;
@@ -73,7 +73,7 @@ public:
     // the rename at the end of commit(); where O_TMPFILE is not available the
     // named file exists for the whole save. A kill in between leaves it behind.
     // Only regular files of that exact pattern last modified at least
-    // kLeftoverAge before `now` are removed: a save in progress writes its file
+    // kLeftoverAgeSeconds before `now` are removed: a save in progress writes its file
     // within moments, so it is never that old, and should a stalled save lose
     // its file all the same, its rename fails and the old file stays whole.
     // A suffix that reads as a word ("backup", "BACKUP", "Backup") is left
