@@ -17,5 +17,18 @@ if(VREMIX_WERROR)
   target_compile_options(vremix_flags INTERFACE -Werror)
 endif()
 
+# Address and undefined-behaviour checks; undefined behaviour ends the program
+# rather than only printing, so a test or fuzz run fails on it.
+if(VREMIX_SANITIZE)
+  target_compile_options(vremix_flags INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(vremix_flags INTERFACE -fsanitize=address,undefined)
+endif()
+# Coverage for libFuzzer in everything the fuzz targets link; the fuzz targets
+# alone link libFuzzer itself (fuzz/CMakeLists.txt).
+if(VREMIX_BUILD_FUZZ)
+  target_compile_options(vremix_flags INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 # Includes are written from the repository root ("common/IniFile.h").
 target_include_directories(vremix_flags INTERFACE ${PROJECT_SOURCE_DIR})

@@ -3,18 +3,72 @@
 #include "common/Cp1251.h"
 #include "common/NumberText.h"
 
+#include "common/FileRead.h"
+
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace vremix {
 
+namespace {
+
+QString refusal(const QString &path, FileRead::Status status)
+{
+    const QString name = QDir::toNativeSeparators(path);
+    switch (status) {
+    case FileRead::Status::NotRegular:
+        return QStringLiteral("Файл «%1» не прочитан: это не обычный файл.").arg(name);
+    case FileRead::Status::TooLarge:
+        return QStringLiteral("Файл «%1» не прочитан: он больше %2 МБ.")
+            .arg(name)
+            .arg(IniFile::kMaxFileSize / (1024 * 1024));
+    default:
+        return QStringLiteral("Файл «%1» не прочитан: нет доступа или ошибка чтения.").arg(name);
+    }
+}
+
+// Six ASCII letters that do not read as a word in one case or capitalised.
+bool isRandomSuffix(QStringView s)
+{
+    if (s.size() != 6)
+        return false;
+    int upper = 0;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u >= u'A' && u <= u'Z')
+            ++upper;
+        else if (u < u'a' || u > u'z')
+            return false;
+    }
+    const bool capitalised = upper == 1 && s[0].unicode() <= u'Z';
+    return upper != 0 && upper != 6 && !capitalised;
+}
+
+} // namespace
+
 IniFile::IniFile(const QString &path) : m_path(path)
 {
-    QFile f(path);
-    QString text;
-    if (f.open(QIODevice::ReadOnly))
-        text = fromCp1251(f.readAll());
-    parse(text);
+    const FileRead read = readRegularFile(path, kMaxFileSize);
+    if (read.status != FileRead::Status::Ok && read.status != FileRead::Status::Missing)
+        m_readProblem = refusal(path, read.status);
+    parse(fromCp1251(read.bytes));
+}
+
+void IniFile::addLine(Section &s, Line line)
+{
+    if (isBlank(line.text)) {
+        s.blankTail.push_back(std::move(line.text));
+        return;
+    }
+    for (QString &blank : s.blankTail)
+        s.lines.push_back(Line{std::move(blank), {}, -1});
+    s.blankTail.clear();
+    s.lines.push_back(std::move(line));
 }
 
 void IniFile::parse(const QString &text)
@@ -24,7 +78,7 @@ void IniFile::parse(const QString &text)
     // CR LF, a lone LF and a lone CR all end a line.
     qsizetype start = 0;
     const qsizetype n = text.size();
-    auto addLine = [this](QStringView raw) {
+    auto takeLine = [this](QStringView raw) {
         const QStringView t = raw.trimmed();
         if (t.startsWith(u'[')) {
             const qsizetype close = t.indexOf(u']');
@@ -46,38 +100,39 @@ void IniFile::parse(const QString &text)
                 }
             }
         }
-        m_sections.back().lines.push_back(std::move(line));
+        addLine(m_sections.back(), std::move(line));
     };
     while (start < n) {
         qsizetype i = start;
         while (i < n && text[i] != u'\r' && text[i] != u'\n')
             ++i;
-        addLine(QStringView(text).mid(start, i - start));
+        takeLine(QStringView(text).mid(start, i - start));
         if (i < n && text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
-    reindex();
+    for (std::size_t i = 1; i < m_sections.size(); ++i)
+        indexKeys(m_sections[i]);
+    indexSections();
 }
 
 void IniFile::indexKeys(Section &s)
 {
     s.keyIndex.clear();
-    for (int j = int(s.lines.size()) - 1; j >= 0; --j) {
-        // Walking backwards lets the first line of a repeated key win.
+    s.keyIndex.reserve(qsizetype(s.lines.size()));
+    // Walking backwards lets the first line of a repeated key win.
+    for (qsizetype j = qsizetype(s.lines.size()) - 1; j >= 0; --j) {
         if (!s.lines[j].key.isEmpty())
             s.keyIndex.insert(fold(s.lines[j].key), j);
     }
 }
 
-void IniFile::reindex()
+void IniFile::indexSections()
 {
     m_sectionIndex.clear();
     // Backwards, so the first section of a repeated name wins.
-    for (int i = int(m_sections.size()) - 1; i >= 1; --i) {
-        indexKeys(m_sections[i]);
+    for (qsizetype i = qsizetype(m_sections.size()) - 1; i >= 1; --i)
         m_sectionIndex.insert(fold(m_sections[i].name), i);
-    }
 }
 
 const IniFile::Section *IniFile::findSection(QStringView name) const
@@ -153,7 +208,7 @@ void IniFile::writeString(QStringView section, QStringView key, const QString &v
         ns.header = u'[' + ns.name + u']';
         m_sections.push_back(std::move(ns));
         s = &m_sections.back();
-        m_sectionIndex.insert(fold(s->name), int(m_sections.size()) - 1);
+        m_sectionIndex.insert(fold(s->name), qsizetype(m_sections.size()) - 1);
     }
     const QString k = fold(keyName);
     const auto it = s->keyIndex.constFind(k);
@@ -167,13 +222,10 @@ void IniFile::writeString(QStringView section, QStringView key, const QString &v
         }
         return;
     }
-    // New keys go after the last non-blank line of the section.
-    int pos = int(s->lines.size());
-    while (pos > 0 && s->lines[pos - 1].text.trimmed().isEmpty())
-        --pos;
-    Line line{keyName + u'=' + clean, keyName, keyName.size()};
-    s->lines.insert(s->lines.begin() + pos, std::move(line));
-    indexKeys(*s);
+    // New keys go after the last non-blank line of the section, which is the
+    // end of its lines: only the new line is indexed, so N new keys cost O(N).
+    s->lines.push_back(Line{keyName + u'=' + clean, keyName, keyName.size()});
+    s->keyIndex.insert(k, qsizetype(s->lines.size()) - 1);
     m_modified = true;
 }
 
@@ -215,7 +267,7 @@ void IniFile::eraseSection(QStringView section)
     if (it == m_sectionIndex.constEnd())
         return;
     m_sections.erase(m_sections.begin() + *it);
-    reindex();
+    indexSections();
     m_modified = true;
 }
 
@@ -228,6 +280,12 @@ void IniFile::deleteKey(QStringView section, QStringView key)
     if (it == s->keyIndex.constEnd())
         return;
     s->lines.erase(s->lines.begin() + *it);
+    // Blank lines left at the end join the tail, so new keys still go before them.
+    while (!s->lines.empty() && isBlank(s->lines.back().text)) {
+        s->blankTail.insert(s->blankTail.begin(), std::move(s->lines.back().text));
+        s->lines.pop_back();
+    }
+    // A later line of the same key, if any, now answers.
     indexKeys(*s);
     m_modified = true;
 }
@@ -262,12 +320,17 @@ QString IniFile::toText() const
             out += s.header + crlf;
         for (const Line &l : s.lines)
             out += l.text + crlf;
+        for (const QString &blank : s.blankTail)
+            out += blank + crlf;
     }
     return out;
 }
 
 bool IniFile::save()
 {
+    // What was refused is not ours to replace.
+    if (m_readProblem)
+        return false;
     if (!m_modified)
         return true;
     QSaveFile f(m_path);
@@ -277,7 +340,29 @@ bool IniFile::save()
     if (f.write(bytes) != bytes.size() || !f.commit())
         return false;
     m_modified = false;
+    removeSaveLeftovers(m_path, QDateTime::currentDateTimeUtc());
     return true;
+}
+
+int IniFile::removeSaveLeftovers(const QString &path, const QDateTime &now)
+{
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + u'.';
+    const QDateTime staleBefore = now.addSecs(-kLeftoverAgeSeconds);
+    int removed = 0;
+    QDirIterator it(target.absolutePath(), QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (!name.startsWith(prefix) || !isRandomSuffix(QStringView(name).sliced(prefix.size())))
+            continue;
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink() || !info.isFile() || info.lastModified() > staleBefore)
+            continue;
+        if (QFile::remove(info.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace vremix

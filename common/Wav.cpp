@@ -1,5 +1,7 @@
 #include "common/Wav.h"
 
+#include "common/FileRead.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -23,6 +25,9 @@ constexpr std::int64_t kMinRate = 1000;
 constexpr std::int64_t kMaxRate = 768000;
 // Longest clip produced: alarm tunes may be whole songs, nothing needs more.
 constexpr std::uint64_t kMaxSeconds = 3600;
+// And whatever rate is asked for, no more samples than an hour at 48 kHz
+// (330 MiB), so no target rate makes a small file expand without bound.
+constexpr std::uint64_t kMaxOutputSamples = kMaxSeconds * 48000;
 
 std::uint16_t u16(const unsigned char *p)
 {
@@ -152,19 +157,32 @@ std::optional<PcmClip> decodeWav(QByteArrayView bytes, int targetRate)
     const std::uint64_t outLength = std::max<std::uint64_t>(
         1, (std::uint64_t(frames) * std::uint64_t(targetRate) + std::uint64_t(rate) / 2) /
                std::uint64_t(rate));
-    if (outLength > kMaxSeconds * std::uint64_t(targetRate))
+    if (outLength > kMaxSeconds * std::uint64_t(targetRate) || outLength > kMaxOutputSamples)
         return std::nullopt;
 
-    // Mix down once; the work is then linear in the input whatever the
-    // channel count.
-    std::vector<float> mono(static_cast<std::size_t>(frames));
-    for (std::int64_t f = 0; f < frames; ++f) {
+    // Frames are mixed down as the resampler reaches them, each at most once
+    // (the last two are kept), so the work stays linear in the input whatever
+    // the channel count and the memory is the output alone.
+    const auto mixed = [&](std::int64_t f) {
         const unsigned char *frame = data + f * blockAlign;
         double sum = 0;
         for (int c = 0; c < channels; ++c)
             sum += sampleAt(frame + c * sampleBytes, sampleBytes);
-        mono[std::size_t(f)] = float(sum / channels);
-    }
+        return float(sum / channels);
+    };
+    std::int64_t cachedFrame[2] = {-1, -1};
+    float cachedValue[2] = {0, 0};
+    const auto mono = [&](std::int64_t f) {
+        for (int k = 0; k < 2; ++k) {
+            if (cachedFrame[k] == f)
+                return cachedValue[k];
+        }
+        // Frames are asked for in rising order: the older entry makes room.
+        const int k = cachedFrame[0] < cachedFrame[1] ? 0 : 1;
+        cachedFrame[k] = f;
+        cachedValue[k] = mixed(f);
+        return cachedValue[k];
+    };
 
     PcmClip clip;
     clip.sampleRate = targetRate;
@@ -172,12 +190,22 @@ std::optional<PcmClip> decodeWav(QByteArrayView bytes, int targetRate)
     const double step = double(rate) / targetRate;
     for (std::size_t i = 0; i < clip.samples.size(); ++i) {
         const double at = double(i) * step;
-        const auto left = std::min(std::size_t(at), mono.size() - 1);
-        const auto right = std::min(left + 1, mono.size() - 1);
+        const std::int64_t left = std::min(std::int64_t(at), frames - 1);
+        const std::int64_t right = std::min(left + 1, frames - 1);
         const double frac = std::clamp(at - double(left), 0.0, 1.0);
-        clip.samples[i] = toSample(mono[left] + (mono[right] - mono[left]) * frac);
+        const float l = mono(left);
+        const float r = mono(right);
+        clip.samples[i] = toSample(l + (r - l) * frac);
     }
     return clip;
+}
+
+std::optional<PcmClip> readWavFile(const QString &path, int targetRate, qint64 maxBytes)
+{
+    const FileRead read = readRegularFile(path, maxBytes);
+    if (read.status != FileRead::Status::Ok)
+        return std::nullopt;
+    return decodeWav(read.bytes, targetRate);
 }
 
 // A clip that a RIFF file cannot hold (no valid rate, or more than 4 GiB of

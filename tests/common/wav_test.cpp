@@ -1,11 +1,18 @@
 #include "common/Wav.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <initializer_list>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace vremix;
@@ -412,5 +419,82 @@ TEST(Wav, PeakLevelIsTheLargestMagnitude)
         PcmClip clip;
         clip.samples = c.samples;
         EXPECT_EQ(peakLevel(clip), c.peak);
+    }
+}
+
+TEST(Wav, SizesInTheHeaderAreTrustedOnlyAsFarAsTheBytesGo)
+{
+    // 4 GiB of data and a RIFF size to match are claimed; three frames are there.
+    const auto clip =
+        decodeWav(riff({{"fmt ", fmtBody({})}, {"data", pcm16({5, -6, 7}), 0xFFFFFFF0}}));
+    ASSERT_TRUE(clip.has_value());
+    EXPECT_EQ(clip->samples, (std::vector<std::int16_t>{5, -6, 7}));
+}
+
+TEST(Wav, NoTargetRateMakesASmallFileExpandWithoutBound)
+{
+    // 230 s at 1000 Hz: 460 KB, which at 768 kHz would be 176 million samples,
+    // more than an hour at 48 kHz.
+    const QByteArray file =
+        riff({{"fmt ", fmtBody({1, 1, 1000, 16})}, {"data", QByteArray(2 * 230000, '\x01')}});
+    EXPECT_FALSE(decodeWav(file, 768000).has_value());
+    const auto atPlaybackRate = decodeWav(file);
+    ASSERT_TRUE(atPlaybackRate.has_value());
+    EXPECT_EQ(atPlaybackRate->samples.size(), 230u * kPlaybackRate);
+}
+
+namespace {
+
+class WavFileTest : public ::testing::Test
+{
+protected:
+    QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(WavFileTest, OnlyRegularFilesOfABoundedSizeAreRead)
+{
+    PcmClip clip;
+    clip.samples = {100, -200, 300};
+    const QByteArray good = encodeWav(clip);
+    vremix::test::writeAll(path("good.wav"), good);
+    {
+        const auto read = readWavFile(path("good.wav"));
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->samples, clip.samples);
+    }
+    // The bound counts every byte of the file.
+    EXPECT_TRUE(readWavFile(path("good.wav"), kPlaybackRate, good.size()).has_value());
+    EXPECT_FALSE(readWavFile(path("good.wav"), kPlaybackRate, good.size() - 1).has_value());
+
+    // A very long file is refused by its size before a byte of it is read. It
+    // is sparse, 8-bit at 768 kHz with its header promising 4 GiB of data, so
+    // the part that fits would decode (into 6 minutes) if it were read.
+    vremix::test::writeAll(path("long.wav"),
+                           riff({{"fmt ", fmtBody({1, 1, 768000, 8})}, {"data", {}, 0xFFFFFFF0}}));
+    {
+        QFile f(path("long.wav"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(kMaxWavFileBytes + 1));
+    }
+    EXPECT_FALSE(readWavFile(path("long.wav")).has_value());
+
+    // A FIFO would block a reader; it and a device are not opened for reading.
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("fifo.wav")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("zero.wav")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.wav")));
+    for (const char *name : {"fifo.wav", "zero.wav", "folder.wav", "missing.wav"}) {
+        SCOPED_TRACE(name);
+        auto reading = std::async(std::launch::async,
+                                  [file = path(name)] { return readWavFile(file).has_value(); });
+        if (reading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "reading blocked";
+            QFile writer(path(name));
+            if (writer.open(QIODevice::WriteOnly))
+                writer.close();
+        }
+        EXPECT_FALSE(reading.get());
     }
 }

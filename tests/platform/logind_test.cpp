@@ -2,24 +2,26 @@
 #include "common/platform/linux/CdromDrives.h"
 #include "common/platform/linux/LogindPower.h"
 #include "common/platform/linux/TimedatedClock.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFile>
-#include <QTimeZone>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 using namespace vremix;
 
 namespace {
 
-const char kBusConfig[] = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+const char kBusConfig[] =
+    R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>system</type>
@@ -67,13 +69,14 @@ public:
         log = dir.filePath(QStringLiteral("logind.log"));
         logind.start(QStringLiteral("/usr/bin/python3"),
                      {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
-                      QStringLiteral("--template"), QStringLiteral("logind"), QStringLiteral("-l"), log});
+                      QStringLiteral("--template"), QStringLiteral("logind"), QStringLiteral("-l"),
+                      log});
         ASSERT_TRUE(logind.waitForStarted());
         timedatedLog = dir.filePath(QStringLiteral("timedated.log"));
         timedated.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
-                         QStringLiteral("--template"), QStringLiteral("timedated"), QStringLiteral("-l"),
-                         timedatedLog});
+                        {QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                         QStringLiteral("--system"), QStringLiteral("--template"),
+                         QStringLiteral("timedated"), QStringLiteral("-l"), timedatedLog});
         ASSERT_TRUE(timedated.waitForStarted());
         for (const char *service : {"org.freedesktop.login1", "org.freedesktop.timedate1"}) {
             bool up = false;
@@ -84,7 +87,8 @@ public:
                     QTest::qWait(20);
             }
             if (!up) {
-                missing = QStringLiteral("the mock %1 did not start").arg(QString::fromLatin1(service));
+                missing =
+                    QStringLiteral("the mock %1 did not start").arg(QString::fromLatin1(service));
                 return;
             }
         }
@@ -151,8 +155,8 @@ TEST_F(LogindTest, DelayLockAndShutdownAnnouncement)
     QDBusMessage emitSignal = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
-    emitSignal << QStringLiteral("org.freedesktop.login1.Manager") << QStringLiteral("PrepareForShutdown")
-               << QStringLiteral("b") << QVariantList{true};
+    emitSignal << QStringLiteral("org.freedesktop.login1.Manager")
+               << QStringLiteral("PrepareForShutdown") << QStringLiteral("b") << QVariantList{true};
     const QDBusMessage reply = QDBusConnection::systemBus().call(emitSignal);
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     ASSERT_TRUE(imminent.wait(3000));
@@ -187,5 +191,5 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     mock = new MockLogind;
     ::testing::AddGlobalTestEnvironment(mock);
-    return RUN_ALL_TESTS();
+    return vremix::test::runAllTests();
 }

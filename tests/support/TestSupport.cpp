@@ -1,6 +1,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace vremix::test {
@@ -18,6 +19,15 @@ void writeAll(const QString &path, const QByteArray &bytes)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write test fixture");
+}
+
+int runAllTests()
+{
+    const int result = RUN_ALL_TESTS();
+    const ::testing::UnitTest &unit = *::testing::UnitTest::GetInstance();
+    if (result == 0 && unit.failed_test_count() == 0 && unit.skipped_test_count() > 0)
+        return VREMIX_TEST_SKIPPED;
+    return result;
 }
 
 } // namespace vremix::test

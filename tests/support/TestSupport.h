@@ -17,4 +17,10 @@ namespace vremix::test {
 QByteArray readAll(const QString &path);
 void writeAll(const QString &path, const QByteArray &bytes);
 
+// RUN_ALL_TESTS for the test mains, except that a run which skipped a test
+// (a tool it needs is missing) and failed none returns the code ctest is told
+// means "skipped" (SKIP_RETURN_CODE in tests/CMakeLists.txt): such a program
+// is then counted as skipped, not as passed.
+int runAllTests();
+
 } // namespace vremix::test

@@ -5,6 +5,9 @@
 
 #include <QLockFile>
 
+#include <algorithm>
+#include <limits>
+
 namespace vremix::clock {
 
 Journal::Journal(QString path, QString userName)
@@ -23,33 +26,53 @@ void Journal::write(const QString &event, const QDateTime &now) const
     const bool locked = lock.tryLock(5000);
 
     IniFile ini(m_path);
+    if (ini.readProblem()) {
+        // Left as it is: the entry is lost rather than the file. The lock
+        // goes with its object.
+        qWarning("clock: %s", qUtf8Printable(*ini.readProblem()));
+        return;
+    }
     const QString st = statisticsSection();
-    int starts = ini.readInteger(st, u"Starts", 0);
-    int reboots = ini.readInteger(st, u"Reboots", 0);
-    int exits = ini.readInteger(st, u"Exits", 0);
-    const int runs = ini.readInteger(st, u"Runs", 0) + 1;
-    int logoffs = ini.readInteger(st, u"Logoffs", 0);
+    // A count is never negative and stops at the largest int rather than
+    // wrapping; the differences are worked out wide and clamped the same way.
+    const auto count = [&](QStringView key) { return std::max(0, ini.readInteger(st, key, 0)); };
+    const auto bump = [](int &n) {
+        if (n < std::numeric_limits<int>::max())
+            ++n;
+    };
+    const auto clamped = [](qint64 v) {
+        return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(),
+                                      std::numeric_limits<int>::max()));
+    };
+    int starts = count(u"Starts");
+    int reboots = count(u"Reboots");
+    int exits = count(u"Exits");
+    int runs = count(u"Runs");
+    int logoffs = count(u"Logoffs");
+    bump(runs);
     if (event == u"Старт")
-        ++starts;
+        bump(starts);
     else if (event == u"Перезагрузка")
-        ++reboots;
+        bump(reboots);
     else if (event == u"Выход из программы" || event == u"Выключение компьютера")
-        ++exits;
+        bump(exits);
     else if (event == u"Завершение сеанса")
-        ++logoffs;
+        bump(logoffs);
 
     ini.writeInteger(st, u"Starts", starts);
     ini.writeInteger(st, u"Reboots", reboots);
     ini.writeInteger(st, u"Exits", exits);
     ini.writeInteger(st, u"Logoffs", logoffs);
     ini.writeInteger(st, u"Runs-(Starts+Reboots+Exits+Logoffs)",
-                     runs - (starts + reboots + exits + logoffs));
-    ini.writeInteger(st, u"Starts-(Reboots+Exits+Logoffs)", starts - (reboots + exits + logoffs));
+                     clamped(qint64(runs) - (qint64(starts) + reboots + exits + logoffs)));
+    ini.writeInteger(st, u"Starts-(Reboots+Exits+Logoffs)",
+                     clamped(qint64(starts) - (qint64(reboots) + exits + logoffs)));
     ini.writeInteger(st, u"Runs", runs);
 
     static const FormatSettings fs = FormatSettings::russian();
     const TDateTime t = toTDateTime(now);
-    ini.writeString(dateToStr(t, fs), timeToStr(t, fs), event + QStringLiteral(" >") + m_userName + u'<');
+    ini.writeString(dateToStr(t, fs), timeToStr(t, fs),
+                    event + QStringLiteral(" >") + m_userName + u'<');
     if (!ini.save())
         qWarning("clock: the journal could not be written");
     if (locked)

@@ -6,13 +6,12 @@
 #include <QAudioSink>
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QMediaDevices>
 
 namespace vremix {
 namespace {
 
-constexpr int kTailMs = 250;    // silence after a sequence, so the sink does not cut its end
+constexpr int kTailMs = 250; // silence after a sequence, so the sink does not cut its end
 constexpr int kWatchdogMs = 2000;
 
 } // namespace
@@ -37,11 +36,8 @@ PcmClip QtSoundService::join(const QStringList &pieces) const
     for (const QString &name : pieces) {
         std::optional<PcmClip> clip;
         const QString path = findSoundFile(name, folders);
-        if (!path.isEmpty()) {
-            QFile f(path);
-            if (f.open(QIODevice::ReadOnly))
-                clip = decodeWav(f.readAll());
-        }
+        if (!path.isEmpty())
+            clip = readWavFile(path);
         out.append(clip ? *clip : tone(880.0, 250));
     }
     out.append(silence(kTailMs));
