@@ -1,6 +1,7 @@
 #include "clock/app/ClockProgram.h"
 
 #include "clock/core/logic/AlarmClock.h"
+#include "clock/core/logic/ClockApp.h"
 #include "clock/core/logic/ClockTick.h"
 #include "clock/core/logic/DesktopIntegration.h"
 #include "clock/core/logic/EventJournal.h"
@@ -150,6 +151,11 @@ void configureApplication()
 
 void ClockProgram::start()
 {
+    if (const std::optional<QString> &problem = m_store->loadProblem())
+        m_prompts->message(applicationTitle(),
+                           *problem + QStringLiteral("\n\nЧасы работают с настройками по умолчанию "
+                                                     "и этот файл не перезапишут."),
+                           MessageIcon::Warning);
     m_placement->start();
     m_appearance->attach(*m_window);
     m_desktop->start();

@@ -12,7 +12,9 @@ SettingsStore::SettingsStore(QString path, QObject *parent)
 
 void SettingsStore::load()
 {
-    m_settings = loadSettings(IniFile(m_path));
+    const IniFile ini(m_path);
+    m_loadProblem = ini.readProblem();
+    m_settings = loadSettings(ini);
     emit changed();
 }
 

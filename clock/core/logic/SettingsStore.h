@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 
@@ -24,8 +25,11 @@ public:
 
     const QString &path() const { return m_path; }
 
-    // Reads the settings file; a missing file gives the defaults.
+    // Reads the settings file; a missing file gives the defaults, and so does
+    // a file that is refused (not a regular file, or far too large), which is
+    // then never overwritten; loadProblem() says why.
     void load();
+    const std::optional<QString> &loadProblem() const { return m_loadProblem; }
 
     const ClockSettings &get() const { return m_settings; }
 
@@ -59,6 +63,7 @@ signals:
 private:
     QString m_path;
     ClockSettings m_settings;
+    std::optional<QString> m_loadProblem;
     std::vector<std::function<void(ClockSettings &)>> m_saveHooks;
     std::vector<std::function<bool()>> m_companions;
 };

@@ -12,12 +12,15 @@
 #include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QSessionManager>
 #include <QTest>
 #include <QTimeEdit>
+
+#include <sys/stat.h>
 
 using namespace vremix;
 using namespace vremix::clock;
@@ -295,4 +298,46 @@ TEST_F(ProgramTest, TheSessionManagersRequestSavesAndAsksOnlyWhenAllowed)
     EXPECT_EQ(IniFile(settingsFile()).readString(u"Настройки", u"Шкура", {}), QStringLiteral("Pulsar"));
     EXPECT_EQ(IniFile(dir.filePath(QStringLiteral("ClockLog.ini"))).keys(u"15.12.2026"),
               QStringList{QStringLiteral("7:00:00")});
+}
+
+TEST_F(ProgramTest, AHostileSettingsFileIsRefusedAndNeverOverwritten)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &)> make;
+        const char *reason;
+    };
+    const Case cases[] = {
+        // A FIFO would block the start for ever.
+        {"fifo", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         "это не обычный файл"},
+        {"too large",
+         [](const QString &path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.resize(IniFile::kMaxFileSize + 1));
+         },
+         "он больше 16 МБ"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(settingsFile());
+        prompts.messages.clear();
+        c.make(settingsFile());
+        const QFileInfo before(settingsFile());
+        {
+            auto w = start();
+            ASSERT_EQ(prompts.messages.size(), 1);
+            EXPECT_TRUE(prompts.messages[0].text.contains(QString::fromUtf8(c.reason)))
+                << prompts.messages[0].text.toStdString();
+            EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Warning);
+            EXPECT_EQ(w->settings(), w->program.store().get()); // the defaults, running
+            EXPECT_EQ(w->window().clockLabel()->text(), QStringLiteral("Вт.15.дек 07:00:00"));
+            w->action(QStringLiteral("saveSettings"))->trigger();
+        }
+        const QFileInfo after(settingsFile());
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.isFile(), before.isFile());
+    }
 }
