@@ -3,15 +3,15 @@
 #include "clock/core/logic/ClockTick.h"
 #include "clock/core/logic/SettingsStore.h"
 #include "clock/core/logic/SettingsTable.h"
-#include "common/DateTime.h"
 #include "clock/core/ui/MainWindow.h"
-#include "common/platform/Desktop.h"
-#include "common/platform/PowerService.h"
+#include "common/DateTime.h"
 #include "common/Prompts.h"
+#include "common/platform/Desktop.h"
 #include "common/platform/KeyboardLayout.h"
+#include "common/platform/PowerService.h"
 #include "common/platform/Shell.h"
-#include "common/platform/SystemClock.h"
 #include "common/platform/Sound.h"
+#include "common/platform/SystemClock.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // The clock's start as main() does it, ending after the first painted clock.
 #include "bench/FirstPaint.h"
-#include "common/platform/linux/LinuxServices.h"
 #include "clock/app/ClockProgram.h"
 #include "clock/core/ui/MainWindow.h"
 #include "common/Profile.h"
+#include "common/platform/linux/LinuxServices.h"
 #include "common/ui/QtPrompts.h"
 
 #include <QApplication>

@@ -12,8 +12,7 @@
 namespace vremix {
 
 ConvertError::ConvertError(const QString &message)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
+    : std::runtime_error(message.toStdString()), m_message(message)
 {
 }
 
@@ -48,8 +47,8 @@ Decimal roundedDecimal(double value, int precision)
             all.push_back(text[i]);
     }
     int exponent = 0;
-    std::from_chars(text.data() + ePos + (text[ePos + 1] == '+' ? 2 : 1),
-                    text.data() + text.size(), exponent);
+    std::from_chars(text.data() + ePos + (text[ePos + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                    exponent);
 
     std::string digits = all.substr(0, std::size_t(precision));
     if (all[std::size_t(precision)] >= '5') {

@@ -6,7 +6,14 @@
 
 namespace vremix {
 
-enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageIcon
+{
+    None,
+    Information,
+    Warning,
+    Error,
+    Question
+};
 
 // Message and input boxes. Logic talks to this interface; the windows use the
 // Qt implementation and tests a scripted fake, so no test spins a modal loop.

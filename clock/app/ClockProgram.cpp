@@ -90,9 +90,9 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
             m_appearance->styleWholeProgram();
     };
     m_prompts = std::make_unique<StyledPrompts>(*m_env.prompts, beforeWindow);
-    m_ctx = std::make_unique<ClockContext>(ClockContext{*m_store, *m_menu, *m_prompts, m_env.platform,
-                                                        m_env.profile, m_env.now, m_env.display,
-                                                        m_env.screenSize, beforeWindow});
+    m_ctx = std::make_unique<ClockContext>(
+        ClockContext{*m_store, *m_menu, *m_prompts, m_env.platform, m_env.profile, m_env.now,
+                     m_env.display, m_env.screenSize, beforeWindow});
     const ClockContext &ctx = *m_ctx;
     m_tools = std::make_unique<ToolWindowHost>(beforeWindow);
     m_journal = std::make_unique<EventJournal>(ctx);
@@ -115,8 +115,8 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_desktop = std::make_unique<DesktopIntegration>(ctx);
     m_keyboard = std::make_unique<KeyboardIndicator>(ctx, *m_window, m_env.cursorPos);
     m_help = std::make_unique<HelpTopics>(ctx, *m_tools);
-    m_coreWindows = std::make_unique<CoreWindows>(ctx, *m_tools, *m_help, *m_placement, *m_power,
-                                                  *m_journal);
+    m_coreWindows =
+        std::make_unique<CoreWindows>(ctx, *m_tools, *m_help, *m_placement, *m_power, *m_journal);
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

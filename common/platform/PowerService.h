@@ -10,7 +10,13 @@ namespace vremix {
 class PowerService
 {
 public:
-    enum class Request { PowerOff, Reboot, ForcedPowerOff, LogOff };
+    enum class Request
+    {
+        PowerOff,
+        Reboot,
+        ForcedPowerOff,
+        LogOff
+    };
     virtual ~PowerService() = default;
     // True when the system accepted the request.
     virtual bool request(Request what) = 0;

@@ -3,8 +3,8 @@
 #include "common/ui/Controls.h"
 
 #include "common/Cp1251.h"
-#include "common/ui/FixedColours.h"
 #include "common/Prompts.h"
+#include "common/ui/FixedColours.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -15,8 +15,8 @@ namespace vremix {
 
 HelpWindow::HelpWindow(std::function<QString(int)> pathForTopic, Prompts &prompts,
                        const QString &errorTitle, QWidget *parent)
-    : ToolWindow(windowName(), parent), m_pathForTopic(std::move(pathForTopic)),
-      m_prompts(prompts), m_errorTitle(errorTitle), m_text(new QPlainTextEdit(this))
+    : ToolWindow(windowName(), parent), m_pathForTopic(std::move(pathForTopic)), m_prompts(prompts),
+      m_errorTitle(errorTitle), m_text(new QPlainTextEdit(this))
 {
     setWindowTitle(QStringLiteral("Help"));
     m_text->setReadOnly(true);

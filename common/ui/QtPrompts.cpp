@@ -25,8 +25,7 @@ QMessageBox::Icon toQt(MessageIcon icon)
 
 } // namespace
 
-void QtPrompts::message(const QString &title, const QString &text, MessageIcon icon,
-                        bool topmost)
+void QtPrompts::message(const QString &title, const QString &text, MessageIcon icon, bool topmost)
 {
     QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, m_parent);
     box.setWindowModality(Qt::ApplicationModal);

@@ -67,7 +67,8 @@ TEST(NumberText, FormatGeneral)
         {-1.5e-7, u',', 15, QStringLiteral("-1,5E-7")},
         {1.5e-7, u'.', 15, QStringLiteral("1.5E-7")},
         {DBL_MAX, u',', 15, QStringLiteral("1,79769313486232E308")},
-        {std::numeric_limits<double>::denorm_min(), u',', 15, QStringLiteral("4,94065645841247E-324")},
+        {std::numeric_limits<double>::denorm_min(), u',', 15,
+         QStringLiteral("4,94065645841247E-324")},
         // Other precisions.
         {1234.5678, u',', 6, QStringLiteral("1234,57")},
         {12345.0, u',', 5, QStringLiteral("12345")},
@@ -194,7 +195,8 @@ TEST(NumberText, StrToFloat)
         if (c.expected)
             EXPECT_EQ(strToFloat(c.text, c.sep), *c.expected) << '"' << c.text.toStdString() << '"';
         else
-            EXPECT_THROW(strToFloat(c.text, c.sep), ConvertError) << '"' << c.text.toStdString() << '"';
+            EXPECT_THROW(strToFloat(c.text, c.sep), ConvertError)
+                << '"' << c.text.toStdString() << '"';
     }
     EXPECT_TRUE(std::signbit(*tryStrToFloat(QStringLiteral("-0"), u',')));
 }

@@ -45,6 +45,7 @@ TEST(Profile, DeliveredFilesFallBackToTheShareFolder)
     f.close();
     const Profile p(root.filePath(QStringLiteral("bin")), root.filePath(QStringLiteral("bin")),
                     root.filePath(QStringLiteral("share")), QStringLiteral("u"));
-    EXPECT_EQ(p.deliveredFile(u"help/500.txt"), root.filePath(QStringLiteral("share/help/500.txt")));
+    EXPECT_EQ(p.deliveredFile(u"help/500.txt"),
+              root.filePath(QStringLiteral("share/help/500.txt")));
     EXPECT_EQ(p.deliveredFile(u"help/501.txt"), root.filePath(QStringLiteral("bin/help/501.txt")));
 }

@@ -33,11 +33,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <fcntl.h>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <csignal>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>

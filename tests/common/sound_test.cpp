@@ -1,7 +1,7 @@
-#include "common/platform/linux/sound/QtSoundService.h"
-#include "common/platform/Sound.h"
-#include "tests/support/TestSupport.h"
 #include "common/Wav.h"
+#include "common/platform/Sound.h"
+#include "common/platform/linux/sound/QtSoundService.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -49,7 +49,8 @@ TEST(Sound, SequenceIsJoinedWithADefaultSoundForWhatCannotBePlayed)
     QTemporaryDir delivered;
     writeClip(delivered.filePath(QStringLiteral("a.wav")), 400);
     writeClip(delivered.filePath(QStringLiteral("b.wav")), 300);
-    test::writeAll(delivered.filePath(QStringLiteral("broken.wav")), QByteArray("RIFF....WAVEjunk"));
+    test::writeAll(delivered.filePath(QStringLiteral("broken.wav")),
+                   QByteArray("RIFF....WAVEjunk"));
     const QtSoundService service(delivered.path());
     const PcmClip joined = service.join({QStringLiteral("a.wav"), QStringLiteral("missing.wav"),
                                          QStringLiteral("B.WAV"), QStringLiteral("broken.wav")});

@@ -108,7 +108,7 @@ TEST(Xxe, DecodeRejectsMalformedText)
         {QStringLiteral("+Eq3o"), invalid},  // length 0 with a group
         {QStringLiteral("2Eq3o"), invalid},  // length 4 needs two groups
         {QStringLiteral("1Eq!o"), invalid},
-        {QStringLiteral("1Eq3^"), invalid},  // fill where a byte needs bits
+        {QStringLiteral("1Eq3^"), invalid}, // fill where a byte needs bits
         {QStringLiteral("0MK^^"), invalid},
         {QStringLiteral("-M^^^"), invalid},
         {QStringLiteral("1Eq3o\n"), invalid},

@@ -179,8 +179,8 @@ TEST(CdromDrives, DeviceNamesFromTheKernelTableInDriveOrder)
                             "drive name:\t\tsr10\tsr2\tsr1\tsr0\n"
                             "drive speed:\t\t24\t24\t24\t24\n";
     EXPECT_EQ(CdromDrives::parseInfo(info),
-              (QStringList{QStringLiteral("/dev/sr0"), QStringLiteral("/dev/sr1"), QStringLiteral("/dev/sr2"),
-                           QStringLiteral("/dev/sr10")}));
+              (QStringList{QStringLiteral("/dev/sr0"), QStringLiteral("/dev/sr1"),
+                           QStringLiteral("/dev/sr2"), QStringLiteral("/dev/sr10")}));
     EXPECT_TRUE(CdromDrives::parseInfo("drive name:\t../etc/x\n").isEmpty());
     EXPECT_TRUE(CdromDrives::parseInfo("").isEmpty());
 }

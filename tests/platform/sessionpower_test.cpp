@@ -20,7 +20,8 @@ using Request = PowerService::Request;
 
 namespace {
 
-const char kBusConfig[] = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+const char kBusConfig[] =
+    R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
@@ -43,11 +44,17 @@ struct Manager
     std::vector<std::pair<const char *, const char *>> methods;
 };
 
-const Manager kGnome{"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
+const Manager kGnome{"org.gnome.SessionManager",
+                     "/org/gnome/SessionManager",
+                     "org.gnome.SessionManager",
                      {{"Shutdown", ""}, {"Reboot", ""}, {"Logout", "u"}}};
-const Manager kKde{"org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown",
+const Manager kKde{"org.kde.Shutdown",
+                   "/Shutdown",
+                   "org.kde.Shutdown",
                    {{"logoutAndShutdown", ""}, {"logoutAndReboot", ""}, {"logout", ""}}};
-const Manager kXfce{"org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager",
+const Manager kXfce{"org.xfce.SessionManager",
+                    "/org/xfce/SessionManager",
+                    "org.xfce.Session.Manager",
                     {{"Shutdown", "b"}, {"Restart", "b"}, {"Logout", "bb"}}};
 
 class SessionPowerTest : public ::testing::Test
@@ -63,8 +70,9 @@ protected:
         ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
         conf.write(QByteArray(kBusConfig).replace("@SOCKET@", QFile::encodeName(socket)));
         conf.close();
-        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + conf.fileName(),
-                                                  QStringLiteral("--nofork"), QStringLiteral("--nopidfile")});
+        bus.start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--config-file=") + conf.fileName(), QStringLiteral("--nofork"),
+                   QStringLiteral("--nopidfile")});
         ASSERT_TRUE(bus.waitForStarted());
         for (int i = 0; i < 100 && !QFile::exists(socket); ++i)
             QTest::qWait(20);
@@ -95,9 +103,10 @@ protected:
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
         manager.setProcessEnvironment(env);
         manager.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
-                       QString::fromLatin1(m.service), QString::fromLatin1(m.path),
-                       QString::fromLatin1(m.interface), QStringLiteral("-l"), log});
+                      {QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                       QStringLiteral("--session"), QString::fromLatin1(m.service),
+                       QString::fromLatin1(m.path), QString::fromLatin1(m.interface),
+                       QStringLiteral("-l"), log});
         ASSERT_TRUE(manager.waitForStarted());
         bool up = false;
         for (int i = 0; i < 250 && !up; ++i) {
@@ -116,14 +125,16 @@ protected:
             add.setArguments({QString::fromLatin1(m.interface), QString::fromLatin1(name),
                               QString::fromLatin1(signature), QString(), code});
             const QDBusMessage reply = connection->call(add);
-            ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+            ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage)
+                << reply.errorMessage().toStdString();
         }
     }
     // The method calls the mock logged, with their arguments.
     QStringList calls() const
     {
         QStringList out;
-        for (const QString &line : QString::fromUtf8(test::readAll(log)).split(u'\n', Qt::SkipEmptyParts))
+        for (const QString &line :
+             QString::fromUtf8(test::readAll(log)).split(u'\n', Qt::SkipEmptyParts))
             out << line.section(u' ', 1);
         return out;
     }
@@ -147,9 +158,14 @@ TEST_F(SessionPowerTest, EachDesktopIsAskedInItsOwnWords)
         QStringList expected; // power off, reboot, log off
     };
     const Case cases[] = {
-        {&kGnome, {QStringLiteral("Shutdown"), QStringLiteral("Reboot"), QStringLiteral("Logout 1")}},
-        {&kKde, {QStringLiteral("logoutAndShutdown"), QStringLiteral("logoutAndReboot"), QStringLiteral("logout")}},
-        {&kXfce, {QStringLiteral("Shutdown True"), QStringLiteral("Restart True"), QStringLiteral("Logout False True")}},
+        {&kGnome,
+         {QStringLiteral("Shutdown"), QStringLiteral("Reboot"), QStringLiteral("Logout 1")}},
+        {&kKde,
+         {QStringLiteral("logoutAndShutdown"), QStringLiteral("logoutAndReboot"),
+          QStringLiteral("logout")}},
+        {&kXfce,
+         {QStringLiteral("Shutdown True"), QStringLiteral("Restart True"),
+          QStringLiteral("Logout False True")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.manager->service);

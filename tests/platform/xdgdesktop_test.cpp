@@ -55,10 +55,12 @@ TEST_F(XdgDesktopTest, MarqueeTextGoesToXscreensaverOrTheStore)
     EXPECT_EQ(IniFile(d.platformStoreFile()).readString(u"Screen Saver.Marquee", u"Text", {}),
               QStringLiteral("Нет текста"));
 
-    test::writeAll(d.xscreensaverFile(), "timeout:\t0:10:00\ntextLiteral:\tXScreenSaver\nmode:\trandom\n");
+    test::writeAll(d.xscreensaverFile(),
+                   "timeout:\t0:10:00\ntextLiteral:\tXScreenSaver\nmode:\trandom\n");
     ASSERT_TRUE(d.setMarqueeText(QStringLiteral("Обед\nв час")));
-    EXPECT_EQ(test::readAll(d.xscreensaverFile()),
-              QStringLiteral("timeout:\t0:10:00\ntextLiteral:\tОбед\\nв час\nmode:\trandom\n").toUtf8());
+    EXPECT_EQ(
+        test::readAll(d.xscreensaverFile()),
+        QStringLiteral("timeout:\t0:10:00\ntextLiteral:\tОбед\\nв час\nmode:\trandom\n").toUtf8());
     test::writeAll(d.xscreensaverFile(), "timeout:\t0:10:00\n");
     ASSERT_TRUE(d.setMarqueeText(QStringLiteral("Привет")));
     EXPECT_EQ(test::readAll(d.xscreensaverFile()),

@@ -23,14 +23,15 @@ TEST(XkbKeyboardLayout, FollowsTheActiveGroup)
         ++number;
     const QString display = QStringLiteral(":%1").arg(number);
     QProcess server;
-    server.start(xvfb, {display, QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    server.start(xvfb, {display, QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
     ASSERT_TRUE(server.waitForStarted());
     const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
     for (int i = 0; i < 200 && !QFile::exists(socket); ++i)
         QTest::qWait(25);
     ASSERT_TRUE(QFile::exists(socket));
-    ASSERT_EQ(QProcess::execute(setxkbmap, {QStringLiteral("-display"), display, QStringLiteral("-layout"),
-                                            QStringLiteral("us,ru")}),
+    ASSERT_EQ(QProcess::execute(setxkbmap, {QStringLiteral("-display"), display,
+                                            QStringLiteral("-layout"), QStringLiteral("us,ru")}),
               0);
 
     {

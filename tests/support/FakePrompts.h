@@ -24,8 +24,7 @@ public:
         bool topmost;
     };
 
-    void message(const QString &title, const QString &text, MessageIcon icon,
-                 bool topmost) override
+    void message(const QString &title, const QString &text, MessageIcon icon, bool topmost) override
     {
         messages.append({title, text, icon, topmost});
         if (onMessage)

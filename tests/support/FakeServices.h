@@ -5,8 +5,8 @@
 #include "common/platform/PlatformServices.h"
 #include "common/platform/PowerService.h"
 #include "common/platform/Shell.h"
-#include "common/platform/SystemClock.h"
 #include "common/platform/Sound.h"
+#include "common/platform/SystemClock.h"
 
 #include <QList>
 #include <QStringList>
@@ -80,8 +80,8 @@ public:
     void unblockShutdown() override { blockedWhy.clear(); }
     QList<Request> requests;
     bool accept = true;
-    QStringList blocks;  // every block taken, with its reason
-    QString blockedWhy;  // the block held now, empty when none
+    QStringList blocks; // every block taken, with its reason
+    QString blockedWhy; // the block held now, empty when none
     int requestsWhileBlocked = 0;
 };
 

@@ -37,7 +37,8 @@ void AlarmClock::fire(const AlarmRecord &alarm)
     m_ringing = true;
     m_ringTimer.setInterval(m_ring.periodMs());
     m_ringTimer.start();
-    m_ctx.prompts.message(QStringLiteral("Будильник"), alarm.message, MessageIcon::Information, true);
+    m_ctx.prompts.message(QStringLiteral("Будильник"), alarm.message, MessageIcon::Information,
+                          true);
     stopRinging();
 }
 

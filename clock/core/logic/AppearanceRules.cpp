@@ -75,8 +75,9 @@ QString keepRules(const QString &styleSheet, const std::function<bool(const QStr
 QString withoutMenuRules(const QString &styleSheet)
 {
     return keepRules(styleSheet, [](const QStringList &selectors) {
-        return !std::all_of(selectors.cbegin(), selectors.cend(),
-                            [](const QString &sel) { return sel.startsWith(QLatin1String("QMenu")); });
+        return !std::all_of(selectors.cbegin(), selectors.cend(), [](const QString &sel) {
+            return sel.startsWith(QLatin1String("QMenu"));
+        });
     });
 }
 
@@ -84,7 +85,8 @@ QString stripRules(const QString &styleSheet)
 {
     return keepRules(styleSheet, [](const QStringList &selectors) {
         return std::any_of(selectors.cbegin(), selectors.cend(), [](const QString &sel) {
-            return sel.contains(QLatin1String("#PANEL")) || sel.contains(QLatin1String("#clockText")) ||
+            return sel.contains(QLatin1String("#PANEL")) ||
+                   sel.contains(QLatin1String("#clockText")) ||
                    sel.startsWith(QLatin1String("QToolTip"));
         });
     });

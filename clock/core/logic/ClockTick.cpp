@@ -10,7 +10,8 @@ namespace vremix::clock {
 
 ClockTick::ClockTick(const ClockContext &ctx, ClockStrip &strip, Placement &placement,
                      MinuteEffects &minuteSteps, QObject *parent)
-    : QObject(parent), m_ctx(ctx), m_strip(strip), m_placement(placement), m_minuteSteps(minuteSteps)
+    : QObject(parent), m_ctx(ctx), m_strip(strip), m_placement(placement),
+      m_minuteSteps(minuteSteps)
 {
     setUpTimer(m_timer, TimerId::Tick);
     connect(&m_timer, &QTimer::timeout, this, &ClockTick::tick);
@@ -39,7 +40,8 @@ void ClockTick::tick()
 
     const FaceSettings &face = m_ctx.store.get().face;
     m_strip.showTime(formatDateTime(face.format, now, m_ctx.display),
-                     face.tooltip ? formatDateTime(face.tooltipFormat, now, m_ctx.display) : QString());
+                     face.tooltip ? formatDateTime(face.tooltipFormat, now, m_ctx.display)
+                                  : QString());
     m_placement.onTick();
 }
 

@@ -78,9 +78,8 @@ void DesktopIntegration::toggleNote(int note)
 void DesktopIntegration::showScrollingLine(int index)
 {
     // The file is the truth: the settings dialog writes these texts at once.
-    m_ctx.platform.session->setMarqueeText(
-        m_ctx.store.readFile().readString(keys::scrollLine, QString::number(index + 1),
-                                          QStringLiteral("Нет текста")));
+    m_ctx.platform.session->setMarqueeText(m_ctx.store.readFile().readString(
+        keys::scrollLine, QString::number(index + 1), QStringLiteral("Нет текста")));
 }
 
 void DesktopIntegration::toggleAutostart()

@@ -55,8 +55,10 @@ QList<MenuEntry> build()
         item("events", QStringLiteral("События, даты"), "Ctrl+Alt+D"),
         submenu("numberWords", QStringLiteral("Цифры прописью"),
                 {item("integerWords", QStringLiteral("Целое число прописью (буфер)"), "Ctrl+Alt+C"),
-                 item("sumRub", QStringLiteral("Сумма прописью ... руб. ... коп. (буфер)"), "Ctrl+Alt+R"),
-                 item("sumUah", QStringLiteral("Сумма прописью ... грн. ... коп. (буфер)"), "Ctrl+Alt+G")}),
+                 item("sumRub", QStringLiteral("Сумма прописью ... руб. ... коп. (буфер)"),
+                      "Ctrl+Alt+R"),
+                 item("sumUah", QStringLiteral("Сумма прописью ... грн. ... коп. (буфер)"),
+                      "Ctrl+Alt+G")}),
         item("cleanup", QStringLiteral("Чистка")),
         item("bigCleanup", QStringLiteral("Большая чистка")),
         item("cleanupSettings", QStringLiteral("Настройка чистки")),
@@ -94,7 +96,8 @@ QList<MenuEntry> build()
 
     QList<MenuEntry> place;
     for (int i = 1; i <= 3; ++i) {
-        place << item(("remember" + std::to_string(i)).c_str(), QStringLiteral("Запомнить-") + n(i));
+        place << item(("remember" + std::to_string(i)).c_str(),
+                      QStringLiteral("Запомнить-") + n(i));
         place << item(("goto" + std::to_string(i)).c_str(), n(i));
     }
     place << item("toAutoPosition", QStringLiteral("На автопозицию"))

@@ -19,7 +19,7 @@ struct MenuEntry
     bool hidden = false;
     bool displayOnly = false;
     bool informational = false; // a line of text to read, with no command behind it
-    QList<MenuEntry> children; // non-empty for a submenu
+    QList<MenuEntry> children;  // non-empty for a submenu
 
     bool isSubmenu() const { return !children.isEmpty(); }
 };

@@ -25,7 +25,8 @@ std::int16_t clamp16(int v)
 
 Placement::Placement(const ClockContext &ctx, ClockStrip &strip,
                      std::function<std::optional<int>()> captionButtonWidth, QObject *parent)
-    : QObject(parent), m_ctx(ctx), m_strip(strip), m_captionButtonWidth(std::move(captionButtonWidth))
+    : QObject(parent), m_ctx(ctx), m_strip(strip),
+      m_captionButtonWidth(std::move(captionButtonWidth))
 {
     m_slideTimer.setInterval(1);
     connect(&m_slideTimer, &QTimer::timeout, this, &Placement::slideStep);
@@ -82,10 +83,9 @@ void Placement::onTick()
     if (m_slideTimer.isActive())
         return;
     const PlacementSettings &p = m_ctx.store.get().place;
-    const std::optional<QPoint> to =
-        m_tracker.onTick(p.autoPosition, m_ctx.screenSize().width(), m_strip.position(),
-                         m_strip.stripSize().width(), p.autoOffsetLeft, p.autoOffsetDown,
-                         m_captionButtonWidth);
+    const std::optional<QPoint> to = m_tracker.onTick(
+        p.autoPosition, m_ctx.screenSize().width(), m_strip.position(), m_strip.stripSize().width(),
+        p.autoOffsetLeft, p.autoOffsetDown, m_captionButtonWidth);
     if (to)
         m_strip.moveTo(*to);
 }
@@ -146,16 +146,17 @@ void Placement::askAutoOffsets()
         const std::optional<int> v = tryStrToInt(text);
         const std::optional<std::int16_t> fitted = v ? toInt16(*v) : std::nullopt;
         if (!fitted)
-            m_ctx.prompts.message(applicationTitle(), invalidIntegerMessage(text), MessageIcon::Error);
+            m_ctx.prompts.message(applicationTitle(), invalidIntegerMessage(text),
+                                  MessageIcon::Error);
         return fitted;
     };
-    const auto left =
-        ask(QStringLiteral("Смещение влево на ... пикселей"), m_ctx.store.get().place.autoOffsetLeft);
+    const auto left = ask(QStringLiteral("Смещение влево на ... пикселей"),
+                          m_ctx.store.get().place.autoOffsetLeft);
     if (!left)
         return;
     m_ctx.store.update([&](ClockSettings &s) { s.place.autoOffsetLeft = *left; });
-    const auto down =
-        ask(QStringLiteral("Смещение вниз на ... пикселей"), m_ctx.store.get().place.autoOffsetDown);
+    const auto down = ask(QStringLiteral("Смещение вниз на ... пикселей"),
+                          m_ctx.store.get().place.autoOffsetDown);
     if (!down)
         return;
     m_ctx.store.update([&](ClockSettings &s) { s.place.autoOffsetDown = *down; });

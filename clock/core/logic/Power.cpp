@@ -83,7 +83,8 @@ bool scheduleFires(const PowerSettings &p, const QDateTime &now)
 
 QString countdownRangeMessage()
 {
-    return QStringLiteral("Время до выключения должно быть от 1 до %1 секунд.").arg(kMaxCountdownSeconds);
+    return QStringLiteral("Время до выключения должно быть от 1 до %1 секунд.")
+        .arg(kMaxCountdownSeconds);
 }
 
 } // namespace vremix::clock

@@ -10,7 +10,13 @@
 
 namespace vremix::clock {
 
-enum class PowerAction { Shutdown = 1, Reboot = 2, ForcedShutdown = 3, Logoff = 4 };
+enum class PowerAction
+{
+    Shutdown = 1,
+    Reboot = 2,
+    ForcedShutdown = 3,
+    Logoff = 4
+};
 
 // The codes the schedule and the countdown keep: 1, 2, 3; anything else
 // does nothing.

@@ -13,7 +13,6 @@
 
 #include <QPointer>
 
-
 namespace vremix::clock {
 namespace {
 
@@ -65,7 +64,8 @@ PowerActions::~PowerActions()
 
 void PowerActions::followSettings()
 {
-    const bool watch = m_ctx.store.get().power.checkDiscs && !m_ctx.platform.discs->drives().isEmpty();
+    const bool watch =
+        m_ctx.store.get().power.checkDiscs && !m_ctx.platform.discs->drives().isEmpty();
     if (watch == m_discWatch.isActive())
         return;
     if (watch) {

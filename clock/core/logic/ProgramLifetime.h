@@ -17,7 +17,6 @@ class ProgramLifetime : public QObject
 {
     Q_OBJECT
 public:
-
     ProgramLifetime(const ClockContext &ctx, EventJournal &journal, TimeSpeaker &speaker,
                     QObject *parent = nullptr);
 

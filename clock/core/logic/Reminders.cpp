@@ -73,10 +73,10 @@ void Reminders::showReminder()
 void Reminders::armQuick(int index)
 {
     const QString title = QStringLiteral("Быстрое напоминание");
-    const QString delay =
-        m_ctx.prompts.inputBox(title, QStringLiteral("Напомнить через ... минут"), QStringLiteral("10"));
-    m_quickTexts[index] =
-        m_ctx.prompts.inputBox(title, QStringLiteral("Напомнить о ... "), QStringLiteral("Совещание"));
+    const QString delay = m_ctx.prompts.inputBox(title, QStringLiteral("Напомнить через ... минут"),
+                                                 QStringLiteral("10"));
+    m_quickTexts[index] = m_ctx.prompts.inputBox(title, QStringLiteral("Напомнить о ... "),
+                                                 QStringLiteral("Совещание"));
     const std::optional<double> minutes = tryStrToFloat(delay, m_ctx.display.decimalSeparator);
     if (!minutes) {
         m_ctx.prompts.message(applicationTitle(), invalidFloatMessage(delay), MessageIcon::Error);
@@ -86,8 +86,9 @@ void Reminders::armQuick(int index)
     if (!(ms >= 1.0 && ms <= double(std::numeric_limits<int>::max()))) {
         m_ctx.prompts.message(
             title,
-            QStringLiteral("Напоминание не поставлено: задержка должна быть больше нуля и не больше "
-                           "%1 минут.")
+            QStringLiteral(
+                "Напоминание не поставлено: задержка должна быть больше нуля и не больше "
+                "%1 минут.")
                 .arg(std::numeric_limits<int>::max() / 60000),
             MessageIcon::Warning);
         return;

@@ -1,10 +1,10 @@
 #include "clock/core/logic/SettingsForm.h"
 
+#include "clock/core/logic/Power.h"
+#include "clock/core/logic/SettingsTable.h"
 #include "common/Cp1251.h"
 #include "common/IniFile.h"
 #include "common/NumberText.h"
-#include "clock/core/logic/Power.h"
-#include "clock/core/logic/SettingsTable.h"
 
 #include <QSaveFile>
 #include <QStringList>

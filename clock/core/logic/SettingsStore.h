@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-
 namespace vremix::clock {
 
 // The one place the clock's settings live while it runs. Features read them

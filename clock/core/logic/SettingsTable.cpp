@@ -50,15 +50,16 @@ public:
     {
         add(section, key, SettingKind::Time, def, std::move(field));
     }
-    void alarms(SettingKind kind, const QString &key, std::function<QList<AlarmRecord> &(R &)> field)
+    void alarms(SettingKind kind, const QString &key,
+                std::function<QList<AlarmRecord> &(R &)> field)
     {
         add(keys::general, key, kind, {}, std::move(field));
     }
 
 private:
     template <class F>
-    void add(QStringView section, const QString &key, SettingKind kind, SettingDefault def,
-             F field, bool saved = true)
+    void add(QStringView section, const QString &key, SettingKind kind, SettingDefault def, F field,
+             bool saved = true)
     {
         SettingKey<R> k;
         k.section = section.toString();
@@ -81,105 +82,190 @@ QList<ClockKey> buildClockTable()
     Rows<S> r(t);
     const QStringView g = keys::general;
 
-    r.number(g, QStringLiteral("Слева"), K::Coordinate, 385, [](S &s) -> auto & { return s.place.left; });
-    r.number(g, QStringLiteral("Сверху"), K::Coordinate, 6, [](S &s) -> auto & { return s.place.top; });
+    r.number(
+        g, QStringLiteral("Слева"), K::Coordinate, 385,
+        [](S & s) -> auto & { return s.place.left; });
+    r.number(
+        g, QStringLiteral("Сверху"), K::Coordinate, 6, [](S & s) -> auto & { return s.place.top; });
     // "Длина" (length) holds the width and "Ширина" (width) the height.
-    r.number(g, QStringLiteral("Длина"), K::Size, 144, [](S &s) -> auto & { return s.place.width; });
-    r.number(g, QStringLiteral("Ширина"), K::Size, 22, [](S &s) -> auto & { return s.place.height; });
-    r.string(g, QStringLiteral("Формат"), QStringLiteral("ddd/dd/mmm hh:mm:ss"),
-             [](S &s) -> auto & { return s.face.format; });
-    r.string(g, QStringLiteral("Формат подсказки"),
-             QStringLiteral("Сегодня - dddd dd mmmm yyyy года.  Сейчас - hh:mm"),
-             [](S &s) -> auto & { return s.face.tooltipFormat; });
-    r.boolean(g, QStringLiteral("Сигнал_в_половину"), true,
-              [](S &s) -> auto & { return s.speech.halfHourChime; });
-    r.number(g, QStringLiteral("Размер_шрифта"), K::Positive, 12,
-             [](S &s) -> auto & { return s.face.fontSize; });
-    r.string(g, QStringLiteral("Шрифт"), QStringLiteral("Arial"),
-             [](S &s) -> auto & { return s.face.fontName; });
-    r.number(g, QStringLiteral("Частота_обновления"), K::Positive, 1000,
-             [](S &s) -> auto & { return s.face.tickPeriodMs; });
-    r.boolean(g, QStringLiteral("Сказать_по_часам"), true, [](S &s) -> auto & { return s.speech.hourly; });
-    r.boolean(g, QStringLiteral("Прозрачность"), false, [](S &s) -> auto & { return s.look.transparency; });
-    r.boolean(g, QStringLiteral("Двигать"), false, [](S &s) -> auto & { return s.place.draggable; });
-    r.boolean(g, QStringLiteral("Информ_окно"), false, [](S &s) -> auto & { return s.info.on; });
-    r.boolean(g, QStringLiteral("Автопозиция"), true, [](S &s) -> auto & { return s.place.autoPosition; });
-    r.int16(g, QStringLiteral("Автопозиция_влево"), 0, [](S &s) -> auto & { return s.place.autoOffsetLeft; });
-    r.int16(g, QStringLiteral("Автопозиция_вниз"), 0, [](S &s) -> auto & { return s.place.autoOffsetDown; });
+    r.number(
+        g, QStringLiteral("Длина"), K::Size, 144, [](S & s) -> auto & { return s.place.width; });
+    r.number(
+        g, QStringLiteral("Ширина"), K::Size, 22, [](S & s) -> auto & { return s.place.height; });
+    r.string(
+        g, QStringLiteral("Формат"), QStringLiteral("ddd/dd/mmm hh:mm:ss"),
+        [](S & s) -> auto & { return s.face.format; });
+    r.string(
+        g, QStringLiteral("Формат подсказки"),
+        QStringLiteral("Сегодня - dddd dd mmmm yyyy года.  Сейчас - hh:mm"),
+        [](S & s) -> auto & { return s.face.tooltipFormat; });
+    r.boolean(
+        g, QStringLiteral("Сигнал_в_половину"), true,
+        [](S & s) -> auto & { return s.speech.halfHourChime; });
+    r.number(
+        g, QStringLiteral("Размер_шрифта"), K::Positive, 12,
+        [](S & s) -> auto & { return s.face.fontSize; });
+    r.string(
+        g, QStringLiteral("Шрифт"), QStringLiteral("Arial"),
+        [](S & s) -> auto & { return s.face.fontName; });
+    r.number(
+        g, QStringLiteral("Частота_обновления"), K::Positive, 1000,
+        [](S & s) -> auto & { return s.face.tickPeriodMs; });
+    r.boolean(
+        g, QStringLiteral("Сказать_по_часам"), true,
+        [](S & s) -> auto & { return s.speech.hourly; });
+    r.boolean(
+        g, QStringLiteral("Прозрачность"), false,
+        [](S & s) -> auto & { return s.look.transparency; });
+    r.boolean(
+        g, QStringLiteral("Двигать"), false, [](S & s) -> auto & { return s.place.draggable; });
+    r.boolean(
+        g, QStringLiteral("Информ_окно"), false, [](S & s) -> auto & { return s.info.on; });
+    r.boolean(
+        g, QStringLiteral("Автопозиция"), true,
+        [](S & s) -> auto & { return s.place.autoPosition; });
+    r.int16(
+        g, QStringLiteral("Автопозиция_влево"), 0,
+        [](S & s) -> auto & { return s.place.autoOffsetLeft; });
+    r.int16(
+        g, QStringLiteral("Автопозиция_вниз"), 0,
+        [](S & s) -> auto & { return s.place.autoOffsetDown; });
 
     for (int i = 0; i < kSayTimeSlots; ++i)
-        r.time(keys::sayTime, QString::number(i), kUnsetDateTime,
-               [i](S &s) -> auto & { return s.speech.sayTimes[i]; });
+        r.time(
+            keys::sayTime, QString::number(i),
+            kUnsetDateTime, [i](S & s) -> auto & { return s.speech.sayTimes[i]; });
 
-    r.alarms(K::AlarmCount, QStringLiteral("Всего_будильников"),
-             [](S &s) -> auto & { return s.alarms.records; });
-    r.boolean(g, QStringLiteral("Выключатель_будильников"), false, [](S &s) -> auto & { return s.alarms.on; });
-    r.alarms(K::AlarmRecords, QString(), [](S &s) -> auto & { return s.alarms.records; });
-    r.boolean(keys::sayTime, QStringLiteral("Общий_выключатель"), false,
-              [](S &s) -> auto & { return s.speech.sayTimesOn; });
+    r.alarms(
+        K::AlarmCount, QStringLiteral("Всего_будильников"),
+        [](S & s) -> auto & { return s.alarms.records; });
+    r.boolean(
+        g, QStringLiteral("Выключатель_будильников"), false,
+        [](S & s) -> auto & { return s.alarms.on; });
+    r.alarms(
+        K::AlarmRecords, QString(), [](S & s) -> auto & { return s.alarms.records; });
+    r.boolean(
+        keys::sayTime, QStringLiteral("Общий_выключатель"), false,
+        [](S & s) -> auto & { return s.speech.sayTimesOn; });
 
-    r.boolean(g, QStringLiteral("Шрифт_жирный"), false, [](S &s) -> auto & { return s.face.fontBold; });
-    r.boolean(g, QStringLiteral("Шрифт_наклонный"), false, [](S &s) -> auto & { return s.face.fontItalic; });
-    r.number(g, QStringLiteral("Таймер"), K::Positive, 1000, [](S &s) -> auto & { return s.reminder.periodMs; });
-    r.boolean(g, QStringLiteral("Выключатель_таймера"), false, [](S &s) -> auto & { return s.reminder.on; });
-    r.string(g, QStringLiteral("Сообщение_таймера"), QStringLiteral("Привет"),
-             [](S &s) -> auto & { return s.reminder.text; });
-    r.boolean(g, QStringLiteral("Блокировка_экрана"), false, [](S &s) -> auto & { return s.reminder.fullScreen; });
-    r.boolean(g, QStringLiteral("Журнал"), false, [](S &s) -> auto & { return s.journal; });
-    r.boolean(g, QStringLiteral("Здороваться"), false, [](S &s) -> auto & { return s.speech.greet; });
-    r.boolean(g, QStringLiteral("Прощаться"), false, [](S &s) -> auto & { return s.speech.farewell; });
-    r.boolean(g, QStringLiteral("Звук_перед"), false, [](S &s) -> auto & { return s.speech.signalBefore; });
-    r.boolean(g, QStringLiteral("Подсказка"), false, [](S &s) -> auto & { return s.face.tooltip; });
+    r.boolean(
+        g, QStringLiteral("Шрифт_жирный"), false, [](S & s) -> auto & { return s.face.fontBold; });
+    r.boolean(
+        g, QStringLiteral("Шрифт_наклонный"), false,
+        [](S & s) -> auto & { return s.face.fontItalic; });
+    r.number(
+        g, QStringLiteral("Таймер"), K::Positive, 1000,
+        [](S & s) -> auto & { return s.reminder.periodMs; });
+    r.boolean(
+        g, QStringLiteral("Выключатель_таймера"), false,
+        [](S & s) -> auto & { return s.reminder.on; });
+    r.string(
+        g, QStringLiteral("Сообщение_таймера"), QStringLiteral("Привет"),
+        [](S & s) -> auto & { return s.reminder.text; });
+    r.boolean(
+        g, QStringLiteral("Блокировка_экрана"), false,
+        [](S & s) -> auto & { return s.reminder.fullScreen; });
+    r.boolean(
+        g, QStringLiteral("Журнал"), false, [](S & s) -> auto & { return s.journal; });
+    r.boolean(
+        g, QStringLiteral("Здороваться"), false, [](S & s) -> auto & { return s.speech.greet; });
+    r.boolean(
+        g, QStringLiteral("Прощаться"), false, [](S & s) -> auto & { return s.speech.farewell; });
+    r.boolean(
+        g, QStringLiteral("Звук_перед"), false,
+        [](S & s) -> auto & { return s.speech.signalBefore; });
+    r.boolean(
+        g, QStringLiteral("Подсказка"), false, [](S & s) -> auto & { return s.face.tooltip; });
     for (int i = 0; i < kRememberedPositions; ++i) {
-        r.int16(g, u'x' + QString::number(i + 1), 0,
-                [i](S &s) -> auto & { return s.place.remembered[i].left; });
-        r.int16(g, u'y' + QString::number(i + 1), 0,
-                [i](S &s) -> auto & { return s.place.remembered[i].top; });
+        r.int16(
+            g, u'x' + QString::number(i + 1),
+            0, [i](S & s) -> auto & { return s.place.remembered[i].left; });
+        r.int16(
+            g, u'y' + QString::number(i + 1),
+            0, [i](S & s) -> auto & { return s.place.remembered[i].top; });
     }
-    r.boolean(g, QStringLiteral("Поверх"), true, [](S &s) -> auto & { return s.place.stayOnTop; });
-    r.string(g, QStringLiteral("Шкура"), QStringLiteral("Pulsar"), [](S &s) -> auto & { return s.look.skin; });
+    r.boolean(
+        g, QStringLiteral("Поверх"), true, [](S & s) -> auto & { return s.place.stayOnTop; });
+    r.string(
+        g, QStringLiteral("Шкура"), QStringLiteral("Pulsar"),
+        [](S & s) -> auto & { return s.look.skin; });
     for (int i = 0; i < kNotes; ++i)
-        r.boolean(g, QStringLiteral("Записка") + QString::number(i + 1), false,
-                  [i](S &s) -> auto & { return s.desktop.notes[i]; });
+        r.boolean(
+            g, QStringLiteral("Записка") + QString::number(i + 1),
+            false, [i](S & s) -> auto & { return s.desktop.notes[i]; });
 
     const QStringView p = keys::power;
-    r.boolean(p, QStringLiteral("Выключатель"), false, [](S &s) -> auto & { return s.power.enabled; });
-    r.date(p, QStringLiteral("Дата"), 28031.0 /* 28.09.1976 */, [](S &s) -> auto & { return s.power.date; });
-    r.time(p, QStringLiteral("Время"), kUnsetDateTime, [](S &s) -> auto & { return s.power.time; });
-    r.string(p, QStringLiteral("Дни_недели"), QStringLiteral("0"), [](S &s) -> auto & { return s.power.weekdays; });
-    r.boolean(p, QStringLiteral("Выключатель_даты"), false, [](S &s) -> auto & { return s.power.matchDate; });
-    r.boolean(p, QStringLiteral("Выключатель_дни"), false, [](S &s) -> auto & { return s.power.matchWeekdays; });
-    r.int16(p, QStringLiteral("Действие_время"), 0, [](S &s) -> auto & { return s.power.scheduledAction; });
-    r.int16(p, QStringLiteral("Действие_таймер"), 0, [](S &s) -> auto & { return s.power.countdownAction; });
-    r.int16(p, QStringLiteral("Период"), 0, [](S &s) -> auto & { return s.power.period; });
+    r.boolean(
+        p, QStringLiteral("Выключатель"), false, [](S & s) -> auto & { return s.power.enabled; });
+    r.date(
+        p, QStringLiteral("Дата"), 28031.0 /* 28.09.1976 */,
+        [](S & s) -> auto & { return s.power.date; });
+    r.time(
+        p, QStringLiteral("Время"), kUnsetDateTime, [](S & s) -> auto & { return s.power.time; });
+    r.string(
+        p, QStringLiteral("Дни_недели"), QStringLiteral("0"),
+        [](S & s) -> auto & { return s.power.weekdays; });
+    r.boolean(
+        p, QStringLiteral("Выключатель_даты"), false,
+        [](S & s) -> auto & { return s.power.matchDate; });
+    r.boolean(
+        p, QStringLiteral("Выключатель_дни"), false,
+        [](S & s) -> auto & { return s.power.matchWeekdays; });
+    r.int16(
+        p, QStringLiteral("Действие_время"), 0,
+        [](S & s) -> auto & { return s.power.scheduledAction; });
+    r.int16(
+        p, QStringLiteral("Действие_таймер"), 0,
+        [](S & s) -> auto & { return s.power.countdownAction; });
+    r.int16(
+        p, QStringLiteral("Период"), 0, [](S & s) -> auto & { return s.power.period; });
 
-    r.boolean(g, QStringLiteral("Пинг"), false, [](S &s) -> auto & { return s.ping.on; });
-    r.number(g, QStringLiteral("Пинг_интервал"), K::Positive, 300000,
-             [](S &s) -> auto & { return s.ping.intervalMs; });
-    r.boolean(g, QStringLiteral("Пинг_оповещение"), false, [](S &s) -> auto & { return s.ping.announce; });
-    r.boolean(g, QStringLiteral("Пинг_оповещение_Mail"), false,
-              [](S &s) -> auto & { return s.ping.announceMail; });
-    r.string(g, QStringLiteral("Пинг_Mail"), QStringLiteral("name@example.com"),
-             [](S &s) -> auto & { return s.ping.mail; });
-    r.number(g, QStringLiteral("Задержка_ИО"), K::Positive, 1000, [](S &s) -> auto & { return s.info.delayMs; });
-    r.number(g, QStringLiteral("Цвет_шрифта"), K::Integer, 9999, [](S &s) -> auto & { return s.look.fontColor; });
-    r.number(g, QStringLiteral("Цвет_шрифта_тип"), K::Integer, 2,
-             [](S &s) -> auto & { return s.look.fontColorType; });
-    r.boolean(g, QStringLiteral("Выключатель_скина_меню"), false,
-              [](S &s) -> auto & { return s.look.menuSkinOff; });
-    r.boolean(g, QStringLiteral("Выключатель_скина"), false, [](S &s) -> auto & { return s.look.skinsOff; });
-    r.number(g, QStringLiteral("Цвет_подложки"), K::Integer, 255,
-             [](S &s) -> auto & { return s.look.backgroundColor; });
-    r.boolean(g, QStringLiteral("Проверка_дисков_в_приводе"), false,
-              [](S &s) -> auto & { return s.power.checkDiscs; });
-    r.boolean(g, QStringLiteral("Индикатор_клавиатуры"), false,
-              [](S &s) -> auto & { return s.desktop.keyboardIndicator; });
+    r.boolean(
+        g, QStringLiteral("Пинг"), false, [](S & s) -> auto & { return s.ping.on; });
+    r.number(
+        g, QStringLiteral("Пинг_интервал"), K::Positive, 300000,
+        [](S & s) -> auto & { return s.ping.intervalMs; });
+    r.boolean(
+        g, QStringLiteral("Пинг_оповещение"), false,
+        [](S & s) -> auto & { return s.ping.announce; });
+    r.boolean(
+        g, QStringLiteral("Пинг_оповещение_Mail"), false,
+        [](S & s) -> auto & { return s.ping.announceMail; });
+    r.string(
+        g, QStringLiteral("Пинг_Mail"), QStringLiteral("name@example.com"),
+        [](S & s) -> auto & { return s.ping.mail; });
+    r.number(
+        g, QStringLiteral("Задержка_ИО"), K::Positive, 1000,
+        [](S & s) -> auto & { return s.info.delayMs; });
+    r.number(
+        g, QStringLiteral("Цвет_шрифта"), K::Integer, 9999,
+        [](S & s) -> auto & { return s.look.fontColor; });
+    r.number(
+        g, QStringLiteral("Цвет_шрифта_тип"), K::Integer, 2,
+        [](S & s) -> auto & { return s.look.fontColorType; });
+    r.boolean(
+        g, QStringLiteral("Выключатель_скина_меню"), false,
+        [](S & s) -> auto & { return s.look.menuSkinOff; });
+    r.boolean(
+        g, QStringLiteral("Выключатель_скина"), false,
+        [](S & s) -> auto & { return s.look.skinsOff; });
+    r.number(
+        g, QStringLiteral("Цвет_подложки"), K::Integer, 255,
+        [](S & s) -> auto & { return s.look.backgroundColor; });
+    r.boolean(
+        g, QStringLiteral("Проверка_дисков_в_приводе"), false,
+        [](S & s) -> auto & { return s.power.checkDiscs; });
+    r.boolean(
+        g, QStringLiteral("Индикатор_клавиатуры"), false,
+        [](S & s) -> auto & { return s.desktop.keyboardIndicator; });
 
     // The scrolling-line texts: read for the menu captions, written by the
     // settings dialog itself and never by the settings save.
     for (int i = 0; i < kScrollTexts; ++i)
-        r.string(keys::scrollLine, QString::number(i + 1), QStringLiteral("Нет текста"),
-                 [i](S &s) -> auto & { return s.desktop.scrollTexts[i]; }, false);
+        r.string(
+            keys::scrollLine, QString::number(i + 1),
+            QStringLiteral("Нет текста"), [i](S & s) -> auto & { return s.desktop.scrollTexts[i]; },
+            false);
     return t;
 }
 
@@ -189,18 +275,32 @@ QList<AlarmKey> buildAlarmTable()
     QList<AlarmKey> t;
     Rows<A> r(t);
     const QStringView own; // the record's own section
-    r.boolean(own, QStringLiteral("Включен"), false, [](A &a) -> auto & { return a.enabled; });
-    r.date(own, QStringLiteral("Дата"), kUnsetDateTime, [](A &a) -> auto & { return a.date; });
-    r.boolean(own, QStringLiteral("День"), false, [](A &a) -> auto & { return a.matchDay; });
-    r.boolean(own, QStringLiteral("Месяц"), false, [](A &a) -> auto & { return a.matchMonth; });
-    r.boolean(own, QStringLiteral("Год"), false, [](A &a) -> auto & { return a.matchYear; });
-    r.time(own, QStringLiteral("Время"), kUnsetDateTime, [](A &a) -> auto & { return a.time; });
-    r.boolean(own, QStringLiteral("Учитываем_дни"), false, [](A &a) -> auto & { return a.useWeekdays; });
-    r.string(own, QStringLiteral("Дни_недели"), QStringLiteral("0"), [](A &a) -> auto & { return a.weekdays; });
-    r.string(own, QStringLiteral("Сообщение"), QStringLiteral("none"), [](A &a) -> auto & { return a.message; });
-    r.boolean(own, QStringLiteral("Запуск_программы"), false, [](A &a) -> auto & { return a.runProgram; });
-    r.string(own, QStringLiteral("Коммандная_строка"), QStringLiteral("NULL"),
-             [](A &a) -> auto & { return a.commandLine; });
+    r.boolean(
+        own, QStringLiteral("Включен"), false, [](A & a) -> auto & { return a.enabled; });
+    r.date(
+        own, QStringLiteral("Дата"), kUnsetDateTime, [](A & a) -> auto & { return a.date; });
+    r.boolean(
+        own, QStringLiteral("День"), false, [](A & a) -> auto & { return a.matchDay; });
+    r.boolean(
+        own, QStringLiteral("Месяц"), false, [](A & a) -> auto & { return a.matchMonth; });
+    r.boolean(
+        own, QStringLiteral("Год"), false, [](A & a) -> auto & { return a.matchYear; });
+    r.time(
+        own, QStringLiteral("Время"), kUnsetDateTime, [](A & a) -> auto & { return a.time; });
+    r.boolean(
+        own, QStringLiteral("Учитываем_дни"), false, [](A & a) -> auto & { return a.useWeekdays; });
+    r.string(
+        own, QStringLiteral("Дни_недели"), QStringLiteral("0"),
+        [](A & a) -> auto & { return a.weekdays; });
+    r.string(
+        own, QStringLiteral("Сообщение"), QStringLiteral("none"),
+        [](A & a) -> auto & { return a.message; });
+    r.boolean(
+        own, QStringLiteral("Запуск_программы"), false,
+        [](A & a) -> auto & { return a.runProgram; });
+    r.string(
+        own, QStringLiteral("Коммандная_строка"), QStringLiteral("NULL"),
+        [](A & a) -> auto & { return a.commandLine; });
     return t;
 }
 
@@ -216,8 +316,10 @@ int readRanged(const IniFile &ini, const QString &section, const QString &key, i
     return v >= low && v <= high ? v : def;
 }
 
-template <class R> void readKey(const IniFile &ini, const QString &section, const SettingKey<R> &k, R &r);
-template <class R> void writeKey(IniFile &ini, const QString &section, const SettingKey<R> &k, R &r);
+template <class R>
+void readKey(const IniFile &ini, const QString &section, const SettingKey<R> &k, R &r);
+template <class R>
+void writeKey(IniFile &ini, const QString &section, const SettingKey<R> &k, R &r);
 
 void readAlarms(const IniFile &ini, QList<AlarmRecord> &alarms)
 {
@@ -238,7 +340,8 @@ void writeAlarms(IniFile &ini, QList<AlarmRecord> &alarms)
     }
 }
 
-template <class R> void readKey(const IniFile &ini, const QString &section, const SettingKey<R> &k, R &r)
+template <class R>
+void readKey(const IniFile &ini, const QString &section, const SettingKey<R> &k, R &r)
 {
     const FormatSettings &fs = fileProfile();
     switch (k.kind) {
@@ -260,8 +363,8 @@ template <class R> void readKey(const IniFile &ini, const QString &section, cons
         break;
     case SettingKind::Int16: {
         const int def = std::get<int>(k.def);
-        at<std::int16_t>(k, r) = toInt16(ini.readInteger(section, k.key, def))
-                                     .value_or(static_cast<std::int16_t>(def));
+        at<std::int16_t>(k, r) =
+            toInt16(ini.readInteger(section, k.key, def)).value_or(static_cast<std::int16_t>(def));
         break;
     }
     case SettingKind::Bool:

@@ -18,7 +18,8 @@ namespace vremix::clock {
 
 // How a key is stored and what a read accepts; a value the kind refuses reads
 // as the key's default.
-enum class SettingKind {
+enum class SettingKind
+{
     Integer,    // any whole number
     Coordinate, // a screen coordinate: a 16-bit signed value
     Size,       // a window size: 1 … 32767 pixels

@@ -10,12 +10,23 @@ namespace vremix::clock {
 // The sound pieces that speak hour:minute in Russian, with the declined words.
 QStringList timePieces(int hour, int minute, bool signalBefore);
 
-enum class Parting { Greeting = 1, Farewell = 2, RestartFarewell = 3 };
+enum class Parting
+{
+    Greeting = 1,
+    Farewell = 2,
+    RestartFarewell = 3
+};
 
 // The greeting or farewell piece for the hour, if that hour has one.
 std::optional<QString> partingPiece(Parting kind, int hour);
 
-inline QString chimePiece() { return QStringLiteral("DING.WAV"); }
-inline QString alarmPiece() { return QStringLiteral("bud.WAV"); }
+inline QString chimePiece()
+{
+    return QStringLiteral("DING.WAV");
+}
+inline QString alarmPiece()
+{
+    return QStringLiteral("bud.WAV");
+}
 
 } // namespace vremix::clock

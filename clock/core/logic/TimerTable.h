@@ -8,7 +8,8 @@ namespace vremix::clock {
 
 // The fourteen window timers of the main window. Periods given here are the
 // defaults; the settings replace several of them at start.
-enum class TimerId : int {
+enum class TimerId : int
+{
     Tick = 1,
     AlarmRing = 2,
     IntervalReminder = 3,
@@ -29,8 +30,8 @@ struct TimerSpec
 {
     TimerId id;
     int defaultPeriodMs;
-    bool singleShot;    // fires once and stops itself
-    bool runsAtStart;   // before the settings decide (the settings may start more)
+    bool singleShot;  // fires once and stops itself
+    bool runsAtStart; // before the settings decide (the settings may start more)
     const char *role;
 };
 

@@ -209,9 +209,10 @@ void Appearance::chooseTextColour()
         return;
     m_ctx.store.update([&](ClockSettings &s) { s.look.fontColor = toColorRef(*colour); });
     // Shown at once, whatever the colour type says until the next change.
-    m_strip->setColours(*colour, m_ctx.store.get().look.skinsOff
-                                     ? std::optional<QColor>(toColor(m_ctx.store.get().look.backgroundColor))
-                                     : std::nullopt);
+    m_strip->setColours(*colour,
+                        m_ctx.store.get().look.skinsOff
+                            ? std::optional<QColor>(toColor(m_ctx.store.get().look.backgroundColor))
+                            : std::nullopt);
 }
 
 void Appearance::toggleColourAsTheme()
@@ -225,7 +226,8 @@ void Appearance::toggleColourAsTheme()
 void Appearance::chooseBackground()
 {
     m_ctx.beforeWindow();
-    const std::optional<QColor> colour = m_chooseColour(toColor(m_ctx.store.get().look.backgroundColor));
+    const std::optional<QColor> colour =
+        m_chooseColour(toColor(m_ctx.store.get().look.backgroundColor));
     if (!colour)
         return;
     m_ctx.store.update([&](ClockSettings &s) { s.look.backgroundColor = toColorRef(*colour); });
@@ -234,7 +236,8 @@ void Appearance::chooseBackground()
 
 int Appearance::storedTransparencyLevel() const
 {
-    return std::clamp(m_ctx.store.readFile().readInteger(keys::general, kTransparencyKey, 250), 0, 255);
+    return std::clamp(m_ctx.store.readFile().readInteger(keys::general, kTransparencyKey, 250), 0,
+                      255);
 }
 
 void Appearance::setBlend(std::optional<int> level)

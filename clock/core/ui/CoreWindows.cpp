@@ -34,8 +34,8 @@ CoreWindows::CoreWindows(const ClockContext &ctx, ToolWindowHost &tools, HelpTop
 void CoreWindows::openSettings()
 {
     m_tools.open(SettingsDialog::windowName(), [this] {
-        return new SettingsDialog(m_ctx, m_placement, m_power,
-                                  [this](int topic) { m_help.show(topic); }, m_pages);
+        return new SettingsDialog(
+            m_ctx, m_placement, m_power, [this](int topic) { m_help.show(topic); }, m_pages);
     });
 }
 

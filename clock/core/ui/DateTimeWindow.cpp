@@ -1,8 +1,8 @@
 #include "clock/core/ui/DateTimeWindow.h"
 
 #include "common/Prompts.h"
-#include "common/ui/Controls.h"
 #include "common/platform/SystemClock.h"
+#include "common/ui/Controls.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

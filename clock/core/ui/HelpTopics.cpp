@@ -22,7 +22,9 @@ void HelpTopics::show(int topic)
     if (!help) {
         const Profile profile = m_ctx.profile;
         help = new HelpWindow(
-            [profile](int t) { return profile.deliveredFile(QStringLiteral("help/%1.txt").arg(t)); },
+            [profile](int t) {
+                return profile.deliveredFile(QStringLiteral("help/%1.txt").arg(t));
+            },
             m_ctx.prompts, applicationTitle());
         m_tools.adopt(help);
     }

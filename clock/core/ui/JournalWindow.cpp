@@ -1,8 +1,8 @@
 #include "clock/core/ui/JournalWindow.h"
 
+#include "common/IniFile.h"
 #include "common/ui/Controls.h"
 #include "common/ui/FixedColours.h"
-#include "common/IniFile.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -35,7 +35,8 @@ JournalWindow::JournalWindow(const QString &journalPath, QWidget *parent)
     ui::named(m_lines, "events", QStringLiteral("События"));
     styleList(m_sections);
     styleList(m_lines);
-    m_sections->setFixedWidth(m_sections->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000000")) + 24);
+    m_sections->setFixedWidth(
+        m_sections->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000000")) + 24);
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(m_sections);
@@ -55,12 +56,16 @@ JournalWindow::JournalWindow(const QString &journalPath, QWidget *parent)
         const QStringList keys = ini.keys(section);
         rows = std::max(rows, keys.size());
         for (const QString &key : keys)
-            widest = std::max(widest, fm.horizontalAdvance(key + u'=' + ini.readString(section, key, {})));
+            widest = std::max(widest,
+                              fm.horizontalAdvance(key + u'=' + ini.readString(section, key, {})));
     }
     const QMargins margins = layout->contentsMargins();
-    const int frame = 2 * m_lines->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
-    QSize wanted(m_sections->width() + layout->spacing() + widest + frame + margins.left() + margins.right(),
-                 int(std::min<qsizetype>(rows, 1000)) * fm.height() + frame + margins.top() + margins.bottom());
+    const int frame =
+        2 * m_lines->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    QSize wanted(m_sections->width() + layout->spacing() + widest + frame + margins.left() +
+                     margins.right(),
+                 int(std::min<qsizetype>(rows, 1000)) * fm.height() + frame + margins.top() +
+                     margins.bottom());
     wanted = wanted.expandedTo(QSize(360, 240));
     if (const QScreen *s = QGuiApplication::primaryScreen()) {
         const QRect area = s->availableGeometry();

@@ -87,9 +87,9 @@ void MainWindow::setClockFont(const QFont &font, int heightMargin)
 
 void MainWindow::setColours(const std::optional<QColor> &text, const std::optional<QColor> &panel)
 {
-    m_panel->setStyleSheet(panel ? QStringLiteral("QFrame#PANEL { background-color: %1; }")
-                                       .arg(panel->name())
-                                 : QString());
+    m_panel->setStyleSheet(
+        panel ? QStringLiteral("QFrame#PANEL { background-color: %1; }").arg(panel->name())
+              : QString());
     m_label->setStyleSheet(text ? QStringLiteral("color: %1;").arg(text->name()) : QString());
 }
 

@@ -128,4 +128,3 @@ void PopupMenu::popup(QPoint globalPos)
 }
 
 } // namespace vremix::clock
-

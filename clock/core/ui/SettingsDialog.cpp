@@ -310,8 +310,7 @@ QWidget *SettingsDialog::buildPingTab()
 {
     auto *page = new QWidget(m_tabs);
     auto *pageLayout = new QVBoxLayout(page);
-    auto *general =
-        groupBox(page, "pingGroup", QStringLiteral("Общие"));
+    auto *general = groupBox(page, "pingGroup", QStringLiteral("Общие"));
     pageLayout->addWidget(general);
     auto *form = new QFormLayout(general);
     m_pingOn = checkBox(general, "pingOn", QStringLiteral("Выключатель"));
@@ -510,7 +509,7 @@ void SettingsDialog::fill()
 void SettingsDialog::showCountdownState()
 {
     m_countdownState->setText(m_power.countdownRunning() ? QStringLiteral("Работа !!!")
-                                                        : QStringLiteral("Стоп!"));
+                                                         : QStringLiteral("Стоп!"));
 }
 
 // --- applying ---------------------------------------------------------------
@@ -544,7 +543,7 @@ std::optional<int> SettingsDialog::takeField(QLineEdit *field, const FieldValue 
     field->setFocus();
     field->selectAll();
     m_ctx.prompts.message(applicationTitle(), value.refusal,
-                             value.notANumber ? MessageIcon::Error : MessageIcon::Warning);
+                          value.notANumber ? MessageIcon::Error : MessageIcon::Warning);
     return std::nullopt;
 }
 

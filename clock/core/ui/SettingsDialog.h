@@ -1,16 +1,16 @@
 #pragma once
 
-#include "clock/core/logic/ClockSettings.h"
 #include "clock/core/logic/ClockContext.h"
+#include "clock/core/logic/ClockSettings.h"
 #include "clock/core/logic/SettingsForm.h"
 #include "clock/core/ui/SettingsPage.h"
 #include "common/ui/ToolWindow.h"
 
 #include <array>
-#include <memory>
-#include <vector>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;

@@ -21,7 +21,8 @@ public:
     // Sizes the strip to its text at once, `widthExtra` pixels wider than it.
     virtual void refit(int widthExtra) = 0;
     // The text and panel colours; nullopt leaves each to the skin or style.
-    virtual void setColours(const std::optional<QColor> &text, const std::optional<QColor> &panel) = 0;
+    virtual void setColours(const std::optional<QColor> &text,
+                            const std::optional<QColor> &panel) = 0;
     // The colours the strip shows now.
     virtual QColor textColour() const = 0;
     virtual QColor panelColour() const = 0;

@@ -13,8 +13,8 @@
 namespace vremix::clock {
 
 TransparencyWindow::TransparencyWindow(int storedLevel, std::function<void(int)> preview,
-                                       std::function<void(int)> accept, std::function<void()> cancel,
-                                       QWidget *parent)
+                                       std::function<void(int)> accept,
+                                       std::function<void()> cancel, QWidget *parent)
     : ToolWindow(windowName(), parent), m_preview(std::move(preview)), m_cancel(std::move(cancel)),
       m_slider(new QSlider(Qt::Horizontal, this)), m_value(new QLabel(this))
 {

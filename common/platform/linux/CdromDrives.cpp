@@ -21,7 +21,8 @@ QStringList CdromDrives::parseInfo(const QByteArray &info)
     for (const QByteArray &line : info.split('\n')) {
         if (!line.startsWith("drive name:"))
             continue;
-        const QList<QByteArray> fields = line.mid(int(qstrlen("drive name:"))).simplified().split(' ');
+        const QList<QByteArray> fields =
+            line.mid(int(qstrlen("drive name:"))).simplified().split(' ');
         for (const QByteArray &f : fields) {
             // Device names only: nothing from the file may point elsewhere.
             if (!f.isEmpty() && !f.contains('/') && !f.startsWith('.'))

@@ -18,9 +18,9 @@ struct SessionManager
 
 QDBusMessage method(const SessionManager &m, const char *name, const QVariantList &args = {})
 {
-    QDBusMessage msg = QDBusMessage::createMethodCall(QString::fromLatin1(m.service), QString::fromLatin1(m.path),
-                                                      QString::fromLatin1(m.interface),
-                                                      QString::fromLatin1(name));
+    QDBusMessage msg =
+        QDBusMessage::createMethodCall(QString::fromLatin1(m.service), QString::fromLatin1(m.path),
+                                       QString::fromLatin1(m.interface), QString::fromLatin1(name));
     msg.setArguments(args);
     return msg;
 }

@@ -24,7 +24,8 @@ void LazySoundService::play(const QStringList &pieces, std::function<void()> don
     if (!m_service && !m_failed) {
         // The module stays loaded until the program ends: QLibrary keeps it.
         QLibrary module(m_modulePath);
-        const auto create = reinterpret_cast<CreateSoundService>(module.resolve("vremixCreateSoundService"));
+        const auto create =
+            reinterpret_cast<CreateSoundService>(module.resolve("vremixCreateSoundService"));
         if (create)
             m_service.reset(create(m_soundFolder));
         else

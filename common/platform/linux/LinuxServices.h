@@ -1,12 +1,12 @@
 #pragma once
 
+#include "common/Profile.h"
+#include "common/platform/PlatformServices.h"
 #include "common/platform/linux/CdromDrives.h"
 #include "common/platform/linux/DesktopPower.h"
 #include "common/platform/linux/DesktopShell.h"
-#include "common/platform/linux/LogindPower.h"
-#include "common/platform/PlatformServices.h"
-#include "common/Profile.h"
 #include "common/platform/linux/LazySoundService.h"
+#include "common/platform/linux/LogindPower.h"
 #include "common/platform/linux/TimedatedClock.h"
 #include "common/platform/linux/XdgDesktop.h"
 #include "common/platform/linux/XkbKeyboardLayout.h"
@@ -17,7 +17,8 @@ namespace vremix {
 struct LinuxServices
 {
     explicit LinuxServices(const Profile &profile)
-        : sound(LazySoundService::modulePath(profile.programDir()), profile.deliveredFile(u"sounds")),
+        : sound(LazySoundService::modulePath(profile.programDir()),
+                profile.deliveredFile(u"sounds")),
           desktopPower(power), desktop(XdgDesktop::forCurrentUser(profile.userName()))
     {
     }

@@ -87,10 +87,10 @@ bool LogindPower::watchShutdown()
         return false;
     bus.connect(kService, kPath, kManager, QStringLiteral("PrepareForShutdown"), this,
                 SLOT(prepareForShutdown(bool)));
-    const QDBusMessage reply = callManager(
-        QStringLiteral("Inhibit"),
-        {QStringLiteral("shutdown"), QStringLiteral("Vremix"),
-         QStringLiteral("Сохранение настроек часов"), QStringLiteral("delay")});
+    const QDBusMessage reply =
+        callManager(QStringLiteral("Inhibit"),
+                    {QStringLiteral("shutdown"), QStringLiteral("Vremix"),
+                     QStringLiteral("Сохранение настроек часов"), QStringLiteral("delay")});
     if (!succeeded(reply) || reply.arguments().isEmpty())
         return false;
     m_delayLock = qvariant_cast<QDBusUnixFileDescriptor>(reply.arguments().first());

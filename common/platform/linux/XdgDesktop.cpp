@@ -81,7 +81,8 @@ bool XdgDesktop::setAutostart(bool on, const QString &program)
 
 bool XdgDesktop::startNote(const QString &program, int note)
 {
-    return QProcess::startDetached(program, {QString::number(note)}, QFileInfo(program).absolutePath());
+    return QProcess::startDetached(program, {QString::number(note)},
+                                   QFileInfo(program).absolutePath());
 }
 
 bool XdgDesktop::closeNote(int note)
@@ -116,7 +117,8 @@ bool XdgDesktop::setMarqueeText(const QString &text)
             }
         }
         if (!replaced)
-            lines.insert(lines.isEmpty() || !lines.last().isEmpty() ? lines.size() : lines.size() - 1, line);
+            lines.insert(
+                lines.isEmpty() || !lines.last().isEmpty() ? lines.size() : lines.size() - 1, line);
         QSaveFile out(xscreensaverFile());
         if (!out.open(QIODevice::WriteOnly))
             return false;

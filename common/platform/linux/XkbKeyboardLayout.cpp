@@ -69,8 +69,8 @@ bool XkbKeyboardLayout::watchChanges(bool on)
         return true;
     }
     if (!m_notifier) {
-        m_notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(m_display),
-                                                       QSocketNotifier::Read);
+        m_notifier =
+            std::make_unique<QSocketNotifier>(ConnectionNumber(m_display), QSocketNotifier::Read);
         QObject::connect(m_notifier.get(), &QSocketNotifier::activated, this,
                          &XkbKeyboardLayout::readEvents);
     }

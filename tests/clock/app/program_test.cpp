@@ -48,7 +48,8 @@ TEST_F(ProgramTest, StartShowsTheTimeSizedAndPlaced)
     EXPECT_TRUE(w->window().isVisible());
     EXPECT_EQ(label->text(), QStringLiteral("Вт.15.дек 07:00:00"));
     EXPECT_EQ(w->program.tick().minuteBlockRuns(), 1); // the first tick runs the block
-    EXPECT_EQ(sound.played, QList<QStringList>{QStringLiteral("7.wav chasov.wav rovno.wav").split(u' ')});
+    EXPECT_EQ(sound.played,
+              QList<QStringList>{QStringLiteral("7.wav chasov.wav rovno.wav").split(u' ')});
     const QFontMetrics fm(label->font());
     EXPECT_EQ(w->window().heightMargin(), 6); // Arial 12
     EXPECT_EQ(w->window().size(), QSize(fm.horizontalAdvance(label->text()) + 14, fm.height() + 6));
@@ -62,8 +63,9 @@ TEST_F(ProgramTest, StartShowsTheTimeSizedAndPlaced)
 TEST_F(ProgramTest, TheSkinReachesEveryWindowBeforeItShows)
 {
     // The idle clock carries only its strip's rules.
-    auto w = start(QStringLiteral("[Настройки]\r\nВыключатель_будильников=1\r\nВсего_будильников=1\r\n"
-                                  "[0]\r\nВключен=1\r\nВремя=7:30:00\r\nСообщение=Вставай\r\n"));
+    auto w =
+        start(QStringLiteral("[Настройки]\r\nВыключатель_будильников=1\r\nВсего_будильников=1\r\n"
+                             "[0]\r\nВключен=1\r\nВремя=7:30:00\r\nСообщение=Вставай\r\n"));
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
     EXPECT_TRUE(w->window().styleSheet().contains(QStringLiteral("QFrame#PANEL")));
     QColor panelBefore = w->window().panelColour();
@@ -82,19 +84,21 @@ TEST_F(ProgramTest, TheSkinReachesEveryWindowBeforeItShows)
 TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
 {
     auto w = start();
-    for (const char *id : {"saveSettings", "exit", "help", "hide", "remember1", "goto3", "autoOffset",
-                           "stayOnTop", "drag", "utilitiesHelp", "appearanceHelp", "utilities",
-                           "place", "appearance", "about", "about1", "shutdown", "cdrom", "checkDiscs",
-                           "quick1", "scrollLine", "stickyNotes", "autostart", "chooseFont",
-                           "transparencyOn", "settings", "dateTime", "journalView", "skin",
-                           "keyboardIndicator"})
+    for (const char *id :
+         {"saveSettings",   "exit",        "help",        "hide",       "remember1",
+          "goto3",          "autoOffset",  "stayOnTop",   "drag",       "utilitiesHelp",
+          "appearanceHelp", "utilities",   "place",       "appearance", "about",
+          "about1",         "shutdown",    "cdrom",       "checkDiscs", "quick1",
+          "scrollLine",     "stickyNotes", "autostart",   "chooseFont", "transparencyOn",
+          "settings",       "dateTime",    "journalView", "skin",       "keyboardIndicator"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
     for (const char *id : {"notes", "calculator", "sms", "calculators", "informer", "infoWindow",
                            "pingNow", "mail"}) {
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->toolTip().isEmpty()) << id;
     }
-    EXPECT_EQ(w->action(QStringLiteral("about1"))->text(), QStringLiteral("Говорящие часы с будильником"));
+    EXPECT_EQ(w->action(QStringLiteral("about1"))->text(),
+              QStringLiteral("Говорящие часы с будильником"));
 }
 
 TEST_F(ProgramTest, ShortcutsWorkWhileTheClockHasFocus)
@@ -119,7 +123,8 @@ TEST_F(ProgramTest, TheStripsEventsReachTheirFeatures)
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(w->window().clockLabel(), &enter);
     EXPECT_TRUE(w->timer(TimerId::InfoWindowDelay).isActive());
-    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), w->window().mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5),
+                         w->window().mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&w->window(), &ev);
     EXPECT_FALSE(w->timer(TimerId::InfoWindowDelay).isActive());
     EXPECT_TRUE(w->program.popupMenu().menu()->isVisible());
@@ -201,7 +206,8 @@ TEST_F(ProgramTest, ClosingTheStripSavesJournalsAndEndsTheLoop)
     EXPECT_EQ(IniFile(settingsFile()).readInteger(u"Настройки", u"Слева", 0), 700);
     const IniFile ini(log);
     EXPECT_EQ(ini.readString(u"15.12.2026", u"7:00:00", {}), QStringLiteral("Старт >ivan<"));
-    EXPECT_EQ(ini.readString(u"15.12.2026", u"7:00:05", {}), QStringLiteral("Неизвестное выключение >ivan<"));
+    EXPECT_EQ(ini.readString(u"15.12.2026", u"7:00:05", {}),
+              QStringLiteral("Неизвестное выключение >ivan<"));
 
     // The viewer lists the days and the counters, and shows a chosen section.
     auto w = start();
@@ -220,7 +226,8 @@ TEST_F(ProgramTest, ClosingTheStripSavesJournalsAndEndsTheLoop)
 TEST_F(ProgramTest, FullScreenReminderOnceAtATime)
 {
     screen = QSize(1280, 800);
-    auto w = start(QStringLiteral("[Настройки]\r\nБлокировка_экрана=1\r\nСообщение_таймера=Обед\r\n"));
+    auto w =
+        start(QStringLiteral("[Настройки]\r\nБлокировка_экрана=1\r\nСообщение_таймера=Обед\r\n"));
     fire(w->timer(TimerId::IntervalReminder));
     auto *first = qobject_cast<MessageWindow *>(w->tools().find(MessageWindow::windowName()));
     ASSERT_TRUE(first);
@@ -256,7 +263,8 @@ TEST_F(ProgramTest, DateAndTimeWindowSetsTheSystemClock)
     EXPECT_EQ(win->panel()->text(), QStringLiteral("понедельник 14 Декабрь 2026 10:00:00"));
     EXPECT_TRUE(win->refreshTimer().isActive());
     // The date picker speaks the reader's long date form (Russian under C).
-    EXPECT_EQ(win->datePicker()->displayFormat(), QLocale(QLocale::Russian).dateFormat(QLocale::LongFormat));
+    EXPECT_EQ(win->datePicker()->displayFormat(),
+              QLocale(QLocale::Russian).dateFormat(QLocale::LongFormat));
     now = now.addSecs(1);
     fire(win->refreshTimer());
     EXPECT_EQ(win->panel()->text(), QStringLiteral("понедельник 14 Декабрь 2026 10:00:01"));
@@ -295,7 +303,8 @@ TEST_F(ProgramTest, TheSessionManagersRequestSavesAndAsksOnlyWhenAllowed)
     // and nothing is journaled before the session really ends.
     emit qApp->commitDataRequest(*manager);
     EXPECT_TRUE(prompts.questions.isEmpty());
-    EXPECT_EQ(IniFile(settingsFile()).readString(u"Настройки", u"Шкура", {}), QStringLiteral("Pulsar"));
+    EXPECT_EQ(IniFile(settingsFile()).readString(u"Настройки", u"Шкура", {}),
+              QStringLiteral("Pulsar"));
     EXPECT_EQ(IniFile(dir.filePath(QStringLiteral("ClockLog.ini"))).keys(u"15.12.2026"),
               QStringList{QStringLiteral("7:00:00")});
 }
@@ -310,7 +319,10 @@ TEST_F(ProgramTest, AHostileSettingsFileIsRefusedAndNeverOverwritten)
     };
     const Case cases[] = {
         // A FIFO would block the start for ever.
-        {"fifo", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+        {"fifo",
+         [](const QString &path) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+         },
          "это не обычный файл"},
         {"too large",
          [](const QString &path) {

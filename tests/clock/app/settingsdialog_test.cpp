@@ -2,20 +2,20 @@
 // apply changes and how the clock follows, and where an apply stops.
 #include "clock/core/logic/Alarms.h"
 #include "clock/core/logic/ClockApp.h"
-#include "tests/support/ClockFixture.h"
 #include "clock/core/logic/ClockSettings.h"
-#include "common/Cp1251.h"
-#include "common/ui/HelpWindow.h"
-#include "common/IniFile.h"
-#include "common/NumberText.h"
-#include "clock/core/logic/Power.h"
 #include "clock/core/logic/Placement.h"
-#include "clock/core/ui/CoreWindows.h"
-#include "clock/core/ui/SettingsDialog.h"
+#include "clock/core/logic/Power.h"
 #include "clock/core/logic/SettingsForm.h"
 #include "clock/core/logic/SettingsTable.h"
-#include "tests/support/TestSupport.h"
+#include "clock/core/ui/CoreWindows.h"
+#include "clock/core/ui/SettingsDialog.h"
 #include "clock/core/ui/ToolWindowHost.h"
+#include "common/Cp1251.h"
+#include "common/IniFile.h"
+#include "common/NumberText.h"
+#include "common/ui/HelpWindow.h"
+#include "tests/support/ClockFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -182,7 +182,8 @@ TEST_F(SettingsDialogTest, MenuItemOpensOneDialogWithItsCaptions)
 TEST_F(SettingsDialogTest, ShowFillsTheControlsFromMemory)
 {
     auto w = start(QStringLiteral(
-        "[Настройки]\r\nАвтопозиция=0\r\nСлева=100\r\nСверху=50\r\nТаймер=2500\r\nПинг_интервал=90000\r\n"
+        "[Настройки]\r\nАвтопозиция=0\r\nСлева=100\r\nСверху=50\r\nТаймер=2500\r\nПинг_интервал="
+        "90000\r\n"
         "Задержка_ИО=700\r\n[Выключение]\r\nДействие_время=2\r\nДействие_таймер=7\r\nПериод=42\r\n"
         "Дни_недели=67\r\nВремя=23:15:00\r\nДата=02.01.2027\r\n"));
     open(*w);
@@ -403,7 +404,8 @@ TEST_P(RefusedFieldTest, StopsTheApplyAtThatField)
     EXPECT_EQ(prompts.messages[0].title, applicationTitle());
     EXPECT_EQ(prompts.messages[0].text, c.message);
     EXPECT_EQ(prompts.messages[0].icon, c.icon);
-    EXPECT_EQ(w->settings().face.format, c.formatApplied ? QStringLiteral("hh:nn") : before.face.format);
+    EXPECT_EQ(w->settings().face.format,
+              c.formatApplied ? QStringLiteral("hh:nn") : before.face.format);
     // The last step is never reached.
     EXPECT_EQ(w->settings().desktop.scrollTexts[0], kNoText);
     EXPECT_EQ(iniValue(keys::scrollLine, u"1"), QStringLiteral("(none)"));
@@ -643,7 +645,8 @@ TEST_F(SettingsDialogTest, SayTimePickersStandInTheirGridAndPickerKEditsSlotKMin
     }
     click("apply");
     for (int slot = 0; slot < kSayTimeSlots; ++slot)
-        EXPECT_EQ(w->settings().speech.sayTimes[slot], timeOfDay(QTime(slot + 1, 11 + slot))) << slot;
+        EXPECT_EQ(w->settings().speech.sayTimes[slot], timeOfDay(QTime(slot + 1, 11 + slot)))
+            << slot;
 }
 
 // --- countdown --------------------------------------------------------------------
@@ -797,9 +800,9 @@ TEST_F(SettingsDialogTest, AlarmEditorWorksOnTheListAtOnce)
     // The current record is gone: "Записать" adds the controls as a new one
     // instead of overwriting the record that moved into its place.
     click("alarmStore");
-    EXPECT_EQ(messages(),
-              (QStringList{QStringLiteral("Подъём"), QStringLiteral("Спать"), QStringLiteral("Спать ещё"),
-                           QStringLiteral("Не потерять"), QStringLiteral("правка")}));
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Подъём"), QStringLiteral("Спать"),
+                                       QStringLiteral("Спать ещё"), QStringLiteral("Не потерять"),
+                                       QStringLiteral("правка")}));
 
     // The master switch waits for an apply, and the count follows the list.
     check("alarmsOn", true);

@@ -75,7 +75,9 @@ TEST(Termination, SigtermAndSighupSaveAndJournal)
         QTemporaryDir dir;
         const QString settings = dir.filePath(userName() + QStringLiteral(" Vremix.ini"));
         const QString journal = dir.filePath(QStringLiteral("ClockLog.ini"));
-        test::writeAll(settings, toCp1251(QStringLiteral("[Настройки]\r\nЖурнал=1\r\nПрощаться=1\r\nАвтопозиция=0\r\n")));
+        test::writeAll(settings,
+                       toCp1251(QStringLiteral(
+                           "[Настройки]\r\nЖурнал=1\r\nПрощаться=1\r\nАвтопозиция=0\r\n")));
         RunningClock clock(dir);
         ASSERT_TRUE(clock.process().waitForStarted());
         // Running once the start is journaled.
@@ -90,6 +92,7 @@ TEST(Termination, SigtermAndSighupSaveAndJournal)
         const IniFile ini(journal);
         EXPECT_EQ(ini.readInteger(u"Statistics", u"Exits", 0), 1);
         // The whole settings file was written, not only the few keys given.
-        EXPECT_EQ(IniFile(settings).readString(u"Настройки", u"Шкура", {}), QStringLiteral("Pulsar"));
+        EXPECT_EQ(IniFile(settings).readString(u"Настройки", u"Шкура", {}),
+                  QStringLiteral("Pulsar"));
     }
 }

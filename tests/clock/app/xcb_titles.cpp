@@ -66,7 +66,8 @@ TEST(WindowTitles, AreExactlyTheirCaptions)
         box->close();
     });
     vremix::QtPrompts prompts;
-    prompts.message(QStringLiteral("Будильник"), QStringLiteral("Вставай"), vremix::MessageIcon::Information, true);
+    prompts.message(QStringLiteral("Будильник"), QStringLiteral("Вставай"),
+                    vremix::MessageIcon::Information, true);
     EXPECT_EQ(boxTitle, QStringLiteral("Будильник"));
 }
 
@@ -83,8 +84,8 @@ int main(int argc, char **argv)
         ++number;
     const QByteArray display = ":" + QByteArray::number(number);
     QProcess server;
-    server.start(xvfb, {QString::fromLatin1(display), QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
+    server.start(xvfb, {QString::fromLatin1(display), QStringLiteral("-noreset"),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!server.waitForStarted())
         return 1;
     const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);

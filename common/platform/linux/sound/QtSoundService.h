@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/platform/Sound.h"
 #include "common/Wav.h"
+#include "common/platform/Sound.h"
 
 #include <QObject>
 #include <QTimer>

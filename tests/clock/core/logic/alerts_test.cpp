@@ -32,8 +32,9 @@ TEST_F(AlertsTest, GreetingSpokenTimeAndChime)
     speaker.greet();
     speaker.speak(7, 0);
     speaker.chime();
-    EXPECT_EQ(sound.played, (QList<QStringList>{pieces("gm.wav"), pieces("7.wav chasov.wav rovno.wav"),
-                                                pieces("DING.WAV")}));
+    EXPECT_EQ(sound.played,
+              (QList<QStringList>{pieces("gm.wav"), pieces("7.wav chasov.wav rovno.wav"),
+                                  pieces("DING.WAV")}));
 
     // Without "Здороваться" nobody is greeted.
     store.update([](ClockSettings &s) { s.speech.greet = false; });
@@ -67,11 +68,13 @@ TEST_F(AlertsTest, APartingReportsWhenItHasPlayed)
 
 TEST_F(AlertsTest, AlarmsFireInOrderAndRingWhileTheBoxIsOpen)
 {
-    loadSettings(QStringLiteral(
-        "[Настройки]\r\nВыключатель_будильников=1\r\nВсего_будильников=3\r\n"
-        "[0]\r\nВключен=1\r\nВремя=7:30:00\r\nСообщение=Вставай\r\n"
-        "[1]\r\nВключен=1\r\nВремя=7:30:00\r\nЗапуск_программы=1\r\nКоммандная_строка=/usr/bin/xterm\r\n"
-        "[2]\r\nВключен=1\r\nВремя=7:30:00\r\nУчитываем_дни=1\r\nДни_недели=67\r\nСообщение=Выходной\r\n"));
+    loadSettings(
+        QStringLiteral("[Настройки]\r\nВыключатель_будильников=1\r\nВсего_будильников=3\r\n"
+                       "[0]\r\nВключен=1\r\nВремя=7:30:00\r\nСообщение=Вставай\r\n"
+                       "[1]\r\nВключен=1\r\nВремя=7:30:00\r\nЗапуск_программы=1\r\nКоммандная_"
+                       "строка=/usr/bin/xterm\r\n"
+                       "[2]\r\nВключен=1\r\nВремя=7:30:00\r\nУчитываем_дни=1\r\nДни_недели="
+                       "67\r\nСообщение=Выходной\r\n"));
     AlarmClock alarms(ctx);
     QList<bool> ringingDuringBox;
     QList<int> ringPeriod;
@@ -96,8 +99,9 @@ TEST_F(AlertsTest, AlarmsFireInOrderAndRingWhileTheBoxIsOpen)
 
 TEST_F(AlertsTest, AlarmRingRepeatsWithARisingPeriod)
 {
-    loadSettings(QStringLiteral("[Настройки]\r\nВыключатель_будильников=1\r\nВсего_будильников=1\r\n"
-                                "[0]\r\nВключен=1\r\nВремя=7:30:00\r\nСообщение=Подъём\r\n"));
+    loadSettings(
+        QStringLiteral("[Настройки]\r\nВыключатель_будильников=1\r\nВсего_будильников=1\r\n"
+                       "[0]\r\nВключен=1\r\nВремя=7:30:00\r\nСообщение=Подъём\r\n"));
     AlarmClock alarms(ctx);
     QList<int> periods;
     prompts.onMessage = [&] {
@@ -152,8 +156,9 @@ TEST_F(AlertsTest, QuickReminders)
     EXPECT_EQ(reminders.quickTimer(0).interval(), 90000);
     EXPECT_FALSE(menu.isEnabled(QStringLiteral("quick1")));
     EXPECT_TRUE(menu.isEnabled(QStringLiteral("quick2")));
-    EXPECT_EQ(prompts.inputs, (QStringList{QStringLiteral("Быстрое напоминание|Напомнить через ... минут|10"),
-                                           QStringLiteral("Быстрое напоминание|Напомнить о ... |Совещание")}));
+    EXPECT_EQ(prompts.inputs,
+              (QStringList{QStringLiteral("Быстрое напоминание|Напомнить через ... минут|10"),
+                           QStringLiteral("Быстрое напоминание|Напомнить о ... |Совещание")}));
 
     // Cancel in both boxes: ten minutes, "Совещание".
     menu.trigger(QStringLiteral("quick2"));
@@ -164,7 +169,8 @@ TEST_F(AlertsTest, QuickReminders)
     prompts.inputAnswers = {QStringLiteral("скоро"), QStringLiteral("Звонок")};
     menu.trigger(QStringLiteral("quick3"));
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("'скоро' is not a valid floating point value"));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("'скоро' is not a valid floating point value"));
     EXPECT_EQ(reminders.quickText(2), QStringLiteral("Звонок"));
     for (const char *delay : {"0", "-3", "99999999"}) {
         prompts.inputAnswers = {QString::fromLatin1(delay), QStringLiteral("Звонок")};

@@ -50,7 +50,8 @@ TEST(AppearanceRules, StripRulesAreThePanelTheTextAndTheTooltip)
                                          "QToolTip { color: green; }\n"
                                          "QMenu { background: black; }\n");
     EXPECT_EQ(stripRules(sheet).simplified(),
-              QStringLiteral("QFrame#PANEL { border-radius: 6px; } "
-                             "QLabel#clockText, QLabel#other { color: blue; } QToolTip { color: green; }"));
+              QStringLiteral(
+                  "QFrame#PANEL { border-radius: 6px; } "
+                  "QLabel#clockText, QLabel#other { color: blue; } QToolTip { color: green; }"));
     EXPECT_TRUE(stripRules(QStringLiteral("QWidget { color: red; }")).isEmpty());
 }

@@ -17,7 +17,10 @@ protected:
         feature->start();
         return *feature;
     }
-    QString program(const char *name) const { return dir.path() + u'/' + QString::fromLatin1(name); }
+    QString program(const char *name) const
+    {
+        return dir.path() + u'/' + QString::fromLatin1(name);
+    }
     std::unique_ptr<DesktopIntegration> feature;
 };
 
@@ -50,7 +53,8 @@ TEST_F(DesktopTest, CdDrivesFillTheirItems)
     EXPECT_TRUE(menu.isEnabled(QStringLiteral("cd1")));
     menu.trigger(QStringLiteral("cd2Open"));
     menu.trigger(QStringLiteral("cd1Close"));
-    EXPECT_EQ(discs.trays, (QStringList{QStringLiteral("/dev/sr1 open"), QStringLiteral("/dev/sr0 close")}));
+    EXPECT_EQ(discs.trays,
+              (QStringList{QStringLiteral("/dev/sr1 open"), QStringLiteral("/dev/sr0 close")}));
     EXPECT_TRUE(prompts.messages.isEmpty());
     menu.trigger(QStringLiteral("cd4Open")); // no fourth drive: nothing happens
     EXPECT_EQ(discs.trays.size(), 2);
@@ -96,10 +100,12 @@ TEST_F(DesktopTest, ScrollingLineHandsItsTextOn)
     EXPECT_EQ(menu.text(QStringLiteral("scroll2")), QStringLiteral("Нет текста..."));
     menu.trigger(QStringLiteral("scroll1"));
     menu.trigger(QStringLiteral("scroll3")); // never set: the default text all the same
-    EXPECT_EQ(desktop.marquee, (QStringList{QStringLiteral("Ура, пятница!"), QStringLiteral("Нет текста")}));
+    EXPECT_EQ(desktop.marquee,
+              (QStringList{QStringLiteral("Ура, пятница!"), QStringLiteral("Нет текста")}));
 
     // The settings dialog writes a text: the file and the caption follow.
-    ASSERT_TRUE(store.writeKeys([](IniFile &ini) { ini.writeString(u"Бегущая_строка", u"3", QStringLiteral("Обед")); }));
+    ASSERT_TRUE(store.writeKeys(
+        [](IniFile &ini) { ini.writeString(u"Бегущая_строка", u"3", QStringLiteral("Обед")); }));
     store.update([](ClockSettings &s) { s.desktop.scrollTexts[2] = QStringLiteral("Обед"); });
     EXPECT_EQ(menu.text(QStringLiteral("scroll3")), QStringLiteral("Обед..."));
     menu.trigger(QStringLiteral("scroll3"));

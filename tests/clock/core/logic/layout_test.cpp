@@ -1,6 +1,6 @@
+#include "clock/core/logic/LayoutIndicator.h"
 #include "common/IniFile.h"
 #include "common/platform/KeyboardLayout.h"
-#include "clock/core/logic/LayoutIndicator.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -43,7 +43,8 @@ TEST(LayoutIndicator, CodesAndNames)
     const Case cases[] = {{"us", "00000409"}, {"ru", "00000419"}, {"ru(phonetic)", "00000419"},
                           {"UA", "00000422"}, {"es", "00000C0A"}, {"xx", "xkb:xx"}};
     for (const Case &c : cases)
-        EXPECT_EQ(layoutCodeForXkb(QString::fromLatin1(c.xkb)), QString::fromLatin1(c.code)) << c.xkb;
+        EXPECT_EQ(layoutCodeForXkb(QString::fromLatin1(c.xkb)), QString::fromLatin1(c.code))
+            << c.xkb;
 
     QTemporaryDir dir;
     IniFile names(dir.filePath(QStringLiteral("keybord.ini")));

@@ -118,13 +118,14 @@ TEST_F(LifetimeTest, RestartAsksAboutDiscsAndNoKeepsEverythingRunning)
     prompts.yesNoAnswers = {false};
     EXPECT_EQ(runLoop([&] { menu.trigger(QStringLiteral("reboot")); }), 42);
     ASSERT_EQ(prompts.questions.size(), 1);
-    EXPECT_EQ(prompts.questions[0],
-              QStringLiteral("Проверка дисков в CD|У вас в приводе (дах) /dev/sr1  остались диски \n"
-                             " Продолжить Перезагрузку ?"));
+    EXPECT_EQ(
+        prompts.questions[0],
+        QStringLiteral("Проверка дисков в CD|У вас в приводе (дах) /dev/sr1  остались диски \n"
+                       " Продолжить Перезагрузку ?"));
     EXPECT_EQ(prompts.questionIcons[0], MessageIcon::Warning);
     EXPECT_TRUE(power.requests.isEmpty());
     EXPECT_EQ(sound.played.last(), QStringList{QStringLiteral("rb.wav")}); // farewell came first
-    EXPECT_TRUE(QFile::exists(settingsFile()));                           // and the save
+    EXPECT_TRUE(QFile::exists(settingsFile()));                            // and the save
     EXPECT_EQ(stops, 0);
 }
 
@@ -173,8 +174,9 @@ TEST_F(LifetimeTest, RefusedRequestShowsItsErrorAndTheClockGoesOn)
 
 TEST_F(LifetimeTest, ScheduleRunsUnattended)
 {
-    start(withDiscCheck + QStringLiteral("[Выключение]\r\nВыключатель=1\r\nВремя=10:00:00\r\n"
-                                         "Действие_время=2\r\nВыключатель_дни=1\r\nДни_недели=12345\r\n"));
+    start(withDiscCheck +
+          QStringLiteral("[Выключение]\r\nВыключатель=1\r\nВремя=10:00:00\r\n"
+                         "Действие_время=2\r\nВыключатель_дни=1\r\nДни_недели=12345\r\n"));
     powerActions->checkSchedule(now.addDays(5)); // Saturday: not a listed day
     EXPECT_TRUE(power.requests.isEmpty());
     EXPECT_EQ(runLoop([&] { powerActions->checkSchedule(now); }), 1);
@@ -215,7 +217,7 @@ TEST_F(LifetimeTest, SessionEndCanBeRefusedOverADisc)
     EXPECT_TRUE(powerActions->sessionMayEnd([] { return false; }));
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_EQ(IniFile(settingsFile()).readString(u"Настройки", u"Шкура", {}),
-              QStringLiteral("Pulsar")); // saved for the end
+              QStringLiteral("Pulsar"));          // saved for the end
     EXPECT_FALSE(QFile::exists(journal->path())); // the end itself is not here yet
 
     // Unchecking "Не забываем диски" lets the session go without a question.
@@ -280,7 +282,8 @@ TEST_F(LifetimeTest, TerminationSavesAndJournalsWithoutAFarewell)
             lifetime->endAfterSystemRequest(QStringLiteral("Завершение сеанса"));
         });
         QCoreApplication::exec();
-        EXPECT_EQ(journalDay(), QStringList{QStringLiteral("10:00:00=") + QString::fromUtf8(c.journal)});
+        EXPECT_EQ(journalDay(),
+                  QStringList{QStringLiteral("10:00:00=") + QString::fromUtf8(c.journal)});
         EXPECT_TRUE(QFile::exists(settingsFile()));
         EXPECT_TRUE(sound.played.isEmpty());
     }
@@ -307,9 +310,10 @@ TEST_F(LifetimeTest, ADiscLeftInADriveHoldsTheSystemsShutdownBack)
 {
     start(withDiscCheck);
     EXPECT_TRUE(powerActions->discWatch().isActive());
-    EXPECT_EQ(power.blockedWhy,
-              QStringLiteral("В приводе /dev/sr1 остался диск. Выньте его или снимите в часах галочку "
-                             "«Не забываем диски»."));
+    EXPECT_EQ(
+        power.blockedWhy,
+        QStringLiteral("В приводе /dev/sr1 остался диск. Выньте его или снимите в часах галочку "
+                       "«Не забываем диски»."));
     // A second disc: the reason names both.
     discs.loaded = discs.all;
     fire(powerActions->discWatch());

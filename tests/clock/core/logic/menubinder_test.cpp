@@ -100,8 +100,9 @@ TEST(MenuBinder, SubmenusFollowTheirItemsAfterTheStart)
     QStringList ids;
     for (const QList<QVariant> &c : changes)
         ids << c.at(0).toString();
-    EXPECT_EQ(ids, (QStringList{QStringLiteral("d1"), QStringLiteral("drives"), QStringLiteral("save"),
-                                QStringLiteral("tools"), QStringLiteral("save"), QStringLiteral("tools")}));
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("d1"), QStringLiteral("drives"),
+                                QStringLiteral("save"), QStringLiteral("tools"),
+                                QStringLiteral("save"), QStringLiteral("tools")}));
 
     // Setting what is already there says nothing.
     changes.clear();

@@ -86,9 +86,10 @@ TEST_F(PlacementTest, AutomaticPositionOffsets)
     strip.showTime(QStringLiteral("10:00"), QString());
     prompts.inputAnswers = {QStringLiteral("50"), QStringLiteral("10")};
     menu.trigger(QStringLiteral("autoOffset"));
-    EXPECT_EQ(prompts.inputs,
-              (QStringList{QStringLiteral("Смещение автопозиции|Смещение влево на ... пикселей|0"),
-                           QStringLiteral("Смещение автопозиции|Смещение вниз на ... пикселей|0")}));
+    EXPECT_EQ(
+        prompts.inputs,
+        (QStringList{QStringLiteral("Смещение автопозиции|Смещение влево на ... пикселей|0"),
+                     QStringLiteral("Смещение автопозиции|Смещение вниз на ... пикселей|0")}));
     EXPECT_EQ(store.get().place.autoOffsetLeft, 50);
     EXPECT_EQ(store.get().place.autoOffsetDown, 10);
     EXPECT_EQ(strip.pos, QPoint(1920 - 50 - strip.size.width() - 90 - 20, 11));

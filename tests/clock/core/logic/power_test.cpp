@@ -12,7 +12,8 @@ TEST(Power, ActionCodesAndTexts)
     EXPECT_EQ(powerActionFromCode(3), PowerAction::ForcedShutdown);
     for (int code : {0, 4, -1, 99})
         EXPECT_EQ(powerActionFromCode(code), std::nullopt) << code;
-    EXPECT_EQ(powerJournalText(PowerAction::ForcedShutdown), QStringLiteral("Выключение компьютера"));
+    EXPECT_EQ(powerJournalText(PowerAction::ForcedShutdown),
+              QStringLiteral("Выключение компьютера"));
     EXPECT_EQ(powerJournalText(PowerAction::Reboot), QStringLiteral("Перезагрузка"));
     EXPECT_EQ(powerJournalText(PowerAction::Logoff), QStringLiteral("Завершение сеанса"));
     EXPECT_EQ(powerErrorText(PowerAction::Shutdown), QStringLiteral("Ошибка завершения работы"));
@@ -23,10 +24,13 @@ TEST(Power, ActionCodesAndTexts)
 TEST(Power, DiscQuestion)
 {
     EXPECT_EQ(discQuestion({QStringLiteral("/dev/sr0")}, discQuestionEnding(PowerAction::Reboot)),
-              QStringLiteral("У вас в приводе (дах) /dev/sr0  остались диски \n Продолжить Перезагрузку ?"));
-    EXPECT_EQ(discQuestion({QStringLiteral("/dev/sr0"), QStringLiteral("/dev/sr1")},
-                           discQuestionEnding(PowerAction::ForcedShutdown)),
-              QStringLiteral("У вас в приводе (дах) /dev/sr0 /dev/sr1  остались диски \n Продолжить выключение?"));
+              QStringLiteral(
+                  "У вас в приводе (дах) /dev/sr0  остались диски \n Продолжить Перезагрузку ?"));
+    EXPECT_EQ(
+        discQuestion({QStringLiteral("/dev/sr0"), QStringLiteral("/dev/sr1")},
+                     discQuestionEnding(PowerAction::ForcedShutdown)),
+        QStringLiteral(
+            "У вас в приводе (дах) /dev/sr0 /dev/sr1  остались диски \n Продолжить выключение?"));
     EXPECT_TRUE(discQuestion({QStringLiteral("/dev/sr0")}, sessionEndQuestionEnding())
                     .endsWith(QStringLiteral("\n Продолжить Завершение работы ?")));
 }

@@ -97,10 +97,10 @@ ClockSettings changedEverywhere()
     AlarmRecord b = defaultAlarm();
     b.time = 0.25;
     s.alarms.records = {a, b};
-    s.power = PowerSettings{true, 46372.0, 22.0 / 24, QStringLiteral("67"), true, true, 1, 3, 1800, true};
+    s.power =
+        PowerSettings{true, 46372.0, 22.0 / 24, QStringLiteral("67"), true, true, 1, 3, 1800, true};
     return s;
 }
-
 
 // Times come back to the millisecond, not to the last bit of the double.
 void expectSameTimes(ClockSettings &back, const ClockSettings &s)
@@ -130,7 +130,8 @@ TEST_F(SettingsTest, FreshUserGetsTheDefaults)
     EXPECT_EQ(s.face.fontName, QStringLiteral("Arial"));
     EXPECT_EQ(s.face.fontSize, 12);
     EXPECT_EQ(s.face.tickPeriodMs, 1000);
-    EXPECT_TRUE(s.place.autoPosition && s.place.stayOnTop && s.speech.hourly && s.speech.halfHourChime);
+    EXPECT_TRUE(s.place.autoPosition && s.place.stayOnTop && s.speech.hourly &&
+                s.speech.halfHourChime);
     EXPECT_TRUE(s.alarms.records.isEmpty());
     EXPECT_EQ(s.power.date, 28031.0);
     EXPECT_EQ(s.speech.sayTimes[0], kUnsetDateTime);
@@ -216,26 +217,33 @@ TEST_F(SettingsTest, FreshSaveWritesKeysInTheirOrder)
     s.alarms.records = {defaultAlarm()};
     ASSERT_TRUE(save(s));
     const IniFile ini(file());
-    EXPECT_EQ(ini.sections(), (QStringList{QStringLiteral("Настройки"), QStringLiteral("Скажи_время"),
-                                           QStringLiteral("0"), QStringLiteral("Выключение")}));
-    const QStringList general = QStringLiteral(
-        "Слева Сверху Длина Ширина Формат ФорматПодсказки Сигнал_в_половину Размер_шрифта Шрифт "
-        "Частота_обновления Сказать_по_часам Прозрачность Двигать Информ_окно Автопозиция "
-        "Автопозиция_влево Автопозиция_вниз Всего_будильников Выключатель_будильников Шрифт_жирный "
-        "Шрифт_наклонный Таймер Выключатель_таймера Сообщение_таймера Блокировка_экрана Журнал "
-        "Здороваться Прощаться Звук_перед Подсказка x1 y1 x2 y2 x3 y3 Поверх Шкура Записка1 Записка2 "
-        "Записка3 Записка4 Записка5 Пинг Пинг_интервал Пинг_оповещение Пинг_оповещение_Mail Пинг_Mail "
-        "Задержка_ИО Цвет_шрифта Цвет_шрифта_тип Выключатель_скина_меню Выключатель_скина "
-        "Цвет_подложки Проверка_дисков_в_приводе Индикатор_клавиатуры")
-        .replace(QStringLiteral("ФорматПодсказки"), QStringLiteral("Формат\u00A0подсказки"))
-        .split(u' ')
-        .replaceInStrings(QStringLiteral("\u00A0"), QStringLiteral(" "));
+    EXPECT_EQ(ini.sections(),
+              (QStringList{QStringLiteral("Настройки"), QStringLiteral("Скажи_время"),
+                           QStringLiteral("0"), QStringLiteral("Выключение")}));
+    const QStringList general =
+        QStringLiteral(
+            "Слева Сверху Длина Ширина Формат ФорматПодсказки Сигнал_в_половину Размер_шрифта "
+            "Шрифт "
+            "Частота_обновления Сказать_по_часам Прозрачность Двигать Информ_окно Автопозиция "
+            "Автопозиция_влево Автопозиция_вниз Всего_будильников Выключатель_будильников "
+            "Шрифт_жирный "
+            "Шрифт_наклонный Таймер Выключатель_таймера Сообщение_таймера Блокировка_экрана Журнал "
+            "Здороваться Прощаться Звук_перед Подсказка x1 y1 x2 y2 x3 y3 Поверх Шкура Записка1 "
+            "Записка2 "
+            "Записка3 Записка4 Записка5 Пинг Пинг_интервал Пинг_оповещение Пинг_оповещение_Mail "
+            "Пинг_Mail "
+            "Задержка_ИО Цвет_шрифта Цвет_шрифта_тип Выключатель_скина_меню Выключатель_скина "
+            "Цвет_подложки Проверка_дисков_в_приводе Индикатор_клавиатуры")
+            .replace(QStringLiteral("ФорматПодсказки"), QStringLiteral("Формат\u00A0подсказки"))
+            .split(u' ')
+            .replaceInStrings(QStringLiteral("\u00A0"), QStringLiteral(" "));
     EXPECT_EQ(ini.keys(u"Настройки"), general);
     EXPECT_EQ(ini.keys(u"Скажи_время"),
               QStringLiteral("0 1 2 3 4 5 6 7 8 9 Общий_выключатель").split(u' '));
-    EXPECT_EQ(ini.keys(u"0"), QStringLiteral("Включен Дата День Месяц Год Время Учитываем_дни "
-                                             "Дни_недели Сообщение Запуск_программы Коммандная_строка")
-                                  .split(u' '));
+    EXPECT_EQ(ini.keys(u"0"),
+              QStringLiteral("Включен Дата День Месяц Год Время Учитываем_дни "
+                             "Дни_недели Сообщение Запуск_программы Коммандная_строка")
+                  .split(u' '));
     EXPECT_EQ(ini.keys(u"Выключение"),
               QStringLiteral("Выключатель Дата Время Дни_недели Выключатель_даты Выключатель_дни "
                              "Действие_время Действие_таймер Период")
@@ -252,11 +260,12 @@ TEST_F(SettingsTest, FreshSaveWritesKeysInTheirOrder)
 
 TEST_F(SettingsTest, SaveLeavesOtherOwnersKeysAlone)
 {
-    write(QStringLiteral("[ВК]\r\nОсновная_валюта=RUB\r\n"
-                         "[Настройки]\r\nУровень_прозрачности=200\r\nСлева=1\r\nОтсчет_1=01.01.2027\r\n"
-                         "[Бегущая_строка]\r\n1=Привет всем\r\n"
-                         "[Чемпион]\r\nИмя=Вася\r\n"
-                         "[7]\r\nСообщение=старый будильник\r\n"));
+    write(QStringLiteral(
+        "[ВК]\r\nОсновная_валюта=RUB\r\n"
+        "[Настройки]\r\nУровень_прозрачности=200\r\nСлева=1\r\nОтсчет_1=01.01.2027\r\n"
+        "[Бегущая_строка]\r\n1=Привет всем\r\n"
+        "[Чемпион]\r\nИмя=Вася\r\n"
+        "[7]\r\nСообщение=старый будильник\r\n"));
     ClockSettings s = load();
     EXPECT_EQ(s.place.left, 1);
     EXPECT_EQ(s.desktop.scrollTexts[0], QStringLiteral("Привет всем"));
@@ -294,11 +303,11 @@ TEST_F(SettingsTest, AtMostFiftyAlarmsAreHeld)
 
 TEST_F(SettingsTest, UnreadableValuesFallBackToDefaults)
 {
-    QByteArray bytes = toCp1251(QStringLiteral(
-        "мусор без знака равенства\r[Настройки]\rСлева=левее\rСверху=70000\r"
-        "Формат=\rЧастота_обновления=0\rРазмер_шрифта=-4\rАвтопозиция_влево=40000\r"
-        "Длина=99999999999999999999\rШирина=2147483647\rx1=40000\rПоверх=да\r"
-        "[Скажи_время]\r0=25:00:00\r1=7:30\r"));
+    QByteArray bytes = toCp1251(
+        QStringLiteral("мусор без знака равенства\r[Настройки]\rСлева=левее\rСверху=70000\r"
+                       "Формат=\rЧастота_обновления=0\rРазмер_шрифта=-4\rАвтопозиция_влево=40000\r"
+                       "Длина=99999999999999999999\rШирина=2147483647\rx1=40000\rПоверх=да\r"
+                       "[Скажи_время]\r0=25:00:00\r1=7:30\r"));
     bytes += QByteArray("\x00\xff\xfe\x01garbage\x00=\x00\r", 16);
     bytes += toCp1251(QStringLiteral("[Выключение]\rДата=31.02.2026\rПериод=abc\r"
                                      "[Чистка]\rПапка=/tmp\r"));
@@ -357,7 +366,8 @@ TEST_F(SettingsTest, StoreSavesLiveStateThenTheCompanionFiles)
     });
     store.addCompanionFile([&] {
         // The settings file is already written when a companion saves.
-        order << QStringLiteral("mail %1").arg(IniFile(file()).readInteger(u"Настройки", u"Слева", 0));
+        order << QStringLiteral("mail %1").arg(
+            IniFile(file()).readInteger(u"Настройки", u"Слева", 0));
         return true;
     });
     bool wallpaperOk = true;
@@ -373,7 +383,8 @@ TEST_F(SettingsTest, StoreSavesLiveStateThenTheCompanionFiles)
     EXPECT_EQ(ini.readInteger(u"Настройки", u"Уровень_прозрачности", 0), 99);
 
     // A key another feature wrote at once survives the next save.
-    ASSERT_TRUE(store.writeKeys([](IniFile &f) { f.writeInteger(u"Настройки", u"Уровень_прозрачности", 5); }));
+    ASSERT_TRUE(store.writeKeys(
+        [](IniFile &f) { f.writeInteger(u"Настройки", u"Уровень_прозрачности", 5); }));
     EXPECT_EQ(store.readFile().readInteger(u"Настройки", u"Уровень_прозрачности", 0), 5);
     wallpaperOk = false;
     EXPECT_FALSE(store.save());

@@ -53,13 +53,18 @@ TEST(Speech, TimePieces)
 
 TEST(Speech, GreetingsAndFarewellsByHour)
 {
-    const char *greet[24] = {"gn", "gn", "gn", "gn", "gn", "gm", "gm", "gm", "gm", "gm", "gd", "gd",
-                             "gd", "gd", "gd", "gd", "gd", "ge", "ge", "ge", "ge", "ge", "ge", "gn"};
+    const char *greet[24] = {"gn", "gn", "gn", "gn", "gn", "gm", "gm", "gm",
+                             "gm", "gm", "gd", "gd", "gd", "gd", "gd", "gd",
+                             "gd", "ge", "ge", "ge", "ge", "ge", "ge", "gn"};
     const char *bye[24] = {"sd", "sd", "sd", "sd", "sd", "gb", "gb", "gb", "gb", "gb", "gb", "gb",
                            "gb", "gb", "gb", "gb", "se", "se", "se", "se", "se", "se", "se", "sd"};
     for (int h = 0; h < 24; ++h) {
-        EXPECT_EQ(partingPiece(Parting::Greeting, h), QString::fromLatin1(greet[h]) + QStringLiteral(".wav")) << h;
-        EXPECT_EQ(partingPiece(Parting::Farewell, h), QString::fromLatin1(bye[h]) + QStringLiteral(".wav")) << h;
+        EXPECT_EQ(partingPiece(Parting::Greeting, h),
+                  QString::fromLatin1(greet[h]) + QStringLiteral(".wav"))
+            << h;
+        EXPECT_EQ(partingPiece(Parting::Farewell, h),
+                  QString::fromLatin1(bye[h]) + QStringLiteral(".wav"))
+            << h;
         EXPECT_EQ(partingPiece(Parting::RestartFarewell, h), QStringLiteral("rb.wav")) << h;
     }
 }

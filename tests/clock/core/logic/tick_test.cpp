@@ -1,8 +1,8 @@
 #include "clock/core/logic/ClockTick.h"
-#include "clock/core/logic/MinuteBlock.h"
-#include "clock/core/logic/Placement.h"
 #include "clock/core/logic/HideSlide.h"
 #include "clock/core/logic/InfoWindowTrigger.h"
+#include "clock/core/logic/MinuteBlock.h"
+#include "clock/core/logic/Placement.h"
 #include "clock/core/logic/PlacementTracker.h"
 #include "clock/core/logic/SettingsTable.h"
 #include "clock/core/logic/TimerTable.h"
@@ -65,28 +65,34 @@ TEST(MinuteBlock, SubStepsFollowTheirSwitches)
         {"hourly speech off", at(7, 0), [](ClockSettings &s) { s.speech.hourly = false; }, {}},
         {"half hour", at(7, 30), [](ClockSettings &) {}, {QStringLiteral("chime")}},
         {"half hour off", at(7, 30), [](ClockSettings &s) { s.speech.halfHourChime = false; }, {}},
-        {"slot and hour both speak", at(7, 0),
+        {"slot and hour both speak",
+         at(7, 0),
          [](ClockSettings &s) {
              s.speech.sayTimesOn = true;
              s.speech.sayTimes[3] = 7.0 / 24;
          },
          {QStringLiteral("speak 7:0"), QStringLiteral("speak 7:0")}},
-        {"slots need their switch", at(8, 15),
-         [](ClockSettings &s) { s.speech.sayTimes[0] = 8.25 / 24; }, {}},
-        {"slot at a quarter", at(8, 15),
+        {"slots need their switch",
+         at(8, 15),
+         [](ClockSettings &s) { s.speech.sayTimes[0] = 8.25 / 24; },
+         {}},
+        {"slot at a quarter",
+         at(8, 15),
          [](ClockSettings &s) {
              s.speech.sayTimesOn = true;
              s.speech.sayTimes[0] = 8.25 / 24;
          },
          {QStringLiteral("speak 8:15")}},
-        {"0.0 is an unused slot", at(0, 0),
+        {"0.0 is an unused slot",
+         at(0, 0),
          [](ClockSettings &s) {
              s.speech.hourly = false;
              s.speech.sayTimesOn = true;
              s.speech.sayTimes.fill(0.0);
          },
          {}},
-        {"the unset value falls on midnight", at(0, 0),
+        {"the unset value falls on midnight",
+         at(0, 0),
          [](ClockSettings &s) {
              s.speech.hourly = false;
              s.speech.sayTimesOn = true;
@@ -94,7 +100,8 @@ TEST(MinuteBlock, SubStepsFollowTheirSwitches)
              s.speech.sayTimes[5] = kUnsetDateTime;
          },
          {QStringLiteral("speak 0:0")}},
-        {"alarms and power in order", at(7, 30),
+        {"alarms and power in order",
+         at(7, 30),
          [](ClockSettings &s) {
              s.alarms.on = true;
              s.power.enabled = true;
@@ -222,11 +229,13 @@ TEST_F(ClockTickTest, ShowsTheTimeRunsTheMinuteBlockAndPlaces)
 TEST_F(ClockTickTest, FormatsTooltipAndPeriodFollowTheSettings)
 {
     now = QDateTime(QDate(2026, 12, 15), QTime(7, 0, 0));
-    start(QStringLiteral("[Настройки]\r\nФормат=hh:nn\r\nПодсказка=1\r\nЧастота_обновления=250\r\n"));
+    start(
+        QStringLiteral("[Настройки]\r\nФормат=hh:nn\r\nПодсказка=1\r\nЧастота_обновления=250\r\n"));
     EXPECT_EQ(tick->timer().interval(), 250);
     tick->tick();
     EXPECT_EQ(strip.text, QStringLiteral("07:00"));
-    EXPECT_EQ(strip.toolTip, QStringLiteral("Сегодня - вторник 15 Декабрь 2026 года.  Сейчас - 07:00"));
+    EXPECT_EQ(strip.toolTip,
+              QStringLiteral("Сегодня - вторник 15 Декабрь 2026 года.  Сейчас - 07:00"));
 
     // The settings dialog changes the store; the tick follows, a running
     // timer is restarted only when its period really changes.

@@ -41,7 +41,8 @@ protected:
 
 TEST_F(AppearanceTest, TheFontOfTheSettingsAndTheFontDialog)
 {
-    start(QStringLiteral("[Настройки]\r\nШрифт=Liberation Sans\r\nРазмер_шрифта=14\r\nШрифт_наклонный=1\r\n"));
+    start(QStringLiteral(
+        "[Настройки]\r\nШрифт=Liberation Sans\r\nРазмер_шрифта=14\r\nШрифт_наклонный=1\r\n"));
     EXPECT_EQ(look.font.family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(look.font.pointSize(), 14);
     EXPECT_TRUE(look.font.italic());
@@ -70,7 +71,7 @@ TEST_F(AppearanceTest, OwnColourAndTheThemeColour)
     start(QStringLiteral("[Настройки]\r\nЦвет_шрифта=16711680\r\n")); // blue
     EXPECT_TRUE(menu.isChecked(QStringLiteral("colorAsTheme")));
     EXPECT_EQ(look.text, QColor(QStringLiteral("#e8f4ff"))); // Pulsar's text
-    menu.trigger(QStringLiteral("colorAsTheme")); // unchecked: own colour at once
+    menu.trigger(QStringLiteral("colorAsTheme"));            // unchecked: own colour at once
     EXPECT_EQ(store.get().look.fontColorType, 1);
     EXPECT_EQ(look.text, QColor(0, 0, 255));
     menu.trigger(QStringLiteral("colorAsTheme"));
@@ -90,9 +91,9 @@ TEST_F(AppearanceTest, ThemesOffPaintsTheBackgroundColour)
     EXPECT_FALSE(menu.isEnabled(QStringLiteral("backgroundColor")));
     menu.trigger(QStringLiteral("themesOff"));
     EXPECT_TRUE(store.get().look.skinsOff);
-    EXPECT_EQ(look.panel, QColor(255, 0, 0));       // "Цвет_подложки" 255: pure red
-    EXPECT_EQ(look.text, QColor(0x0F, 0x27, 0));    // "Цвет_шрифта" 9999
-    EXPECT_EQ(look.radius, 0);                      // a plain rectangle
+    EXPECT_EQ(look.panel, QColor(255, 0, 0));    // "Цвет_подложки" 255: pure red
+    EXPECT_EQ(look.text, QColor(0x0F, 0x27, 0)); // "Цвет_шрифта" 9999
+    EXPECT_EQ(look.radius, 0);                   // a plain rectangle
     EXPECT_TRUE(look.stripSheet.isEmpty());
     EXPECT_FALSE(menu.isEnabled(QStringLiteral("menuSkinOff")));
     EXPECT_TRUE(menu.isEnabled(QStringLiteral("backgroundColor")));
@@ -174,8 +175,9 @@ TEST_F(AppearanceTest, SkinsShapeAndColourTheClock)
     QStringList names;
     for (int i = 0; i < chooser->list()->count(); ++i)
         names << chooser->list()->item(i)->text();
-    EXPECT_EQ(names.mid(0, 3), (QStringList{QStringLiteral("Pulsar"), QStringLiteral("MacOS (internal)"),
-                                            QStringLiteral("MacOS2 (internal)")}));
+    EXPECT_EQ(names.mid(0, 3),
+              (QStringList{QStringLiteral("Pulsar"), QStringLiteral("MacOS (internal)"),
+                           QStringLiteral("MacOS2 (internal)")}));
     auto click = [chooser](const QString &name) {
         const auto items = chooser->list()->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1);
@@ -191,7 +193,8 @@ TEST_F(AppearanceTest, SkinsShapeAndColourTheClock)
     EXPECT_EQ(store.get().look.skin, QStringLiteral("Pulsar"));
     EXPECT_EQ(look.radius, 6);
     ASSERT_TRUE(store.save());
-    EXPECT_EQ(IniFile(settingsFile()).readString(u"Настройки", u"Шкура", {}), QStringLiteral("Pulsar"));
+    EXPECT_EQ(IniFile(settingsFile()).readString(u"Настройки", u"Шкура", {}),
+              QStringLiteral("Pulsar"));
 }
 
 TEST_F(AppearanceTest, MenusWithoutTheSkin)

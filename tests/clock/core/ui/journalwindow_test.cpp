@@ -33,7 +33,8 @@ TEST(JournalWindow, SizedToItsContentWithinTheScreen)
     const QString path = dir.filePath(QStringLiteral("ClockLog.ini"));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
 
-    const QString longEvent = QStringLiteral("Выключение компьютера >очень-длинное-имя-пользователя<");
+    const QString longEvent =
+        QStringLiteral("Выключение компьютера >очень-длинное-имя-пользователя<");
     test::writeAll(path, toCp1251(journalWith(2, 3, longEvent)));
     JournalWindow small(path);
     const QFontMetrics fm(small.lineList()->font());

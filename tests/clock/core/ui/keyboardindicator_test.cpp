@@ -19,7 +19,8 @@ protected:
         test::writeAll(dir.filePath(QStringLiteral("keybord.ini")),
                        toCp1251(QStringLiteral("[Раскладки]\r\n00000409=EN\r\n00000419=RU\r\n")));
         loadSettings(settings);
-        indicator = std::make_unique<KeyboardIndicator>(ctx, strip, [] { return QPoint(100, 100); });
+        indicator =
+            std::make_unique<KeyboardIndicator>(ctx, strip, [] { return QPoint(100, 100); });
         indicator->start();
         menu.finishBinding();
         return *indicator;

@@ -46,7 +46,8 @@ TEST(MainWindow, SizedToTheTextWithItsMargin)
     w.setClockFont(f, 5);
     w.refit(12);
     const QFontMetrics big(w.clockLabel()->font());
-    EXPECT_EQ(w.size(), QSize(big.horizontalAdvance(w.clockLabel()->text()) + 12, big.height() + 5));
+    EXPECT_EQ(w.size(),
+              QSize(big.horizontalAdvance(w.clockLabel()->text()) + 12, big.height() + 5));
     EXPECT_EQ(w.heightMargin(), 5);
 }
 
@@ -114,8 +115,8 @@ TEST(MainWindow, DragsOnlyWhenAllowed)
     EXPECT_EQ(w.pos(), QPoint(100, 100));
     w.setDraggable(true);
     QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(2, 2));
-    QMouseEvent move(QEvent::MouseMove, QPointF(40, 30), w.mapToGlobal(QPointF(40, 30)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 30), w.mapToGlobal(QPointF(40, 30)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &move);
     QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(40, 30));
     EXPECT_EQ(w.pos(), QPoint(138, 128));

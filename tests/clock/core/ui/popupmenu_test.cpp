@@ -29,32 +29,39 @@ TEST(PopupMenu, TheWholeTreeWithItsCaptionsAndShortcuts)
     MenuBinder binder(clockMenu());
     PopupMenu popup(binder, &host);
     EXPECT_EQ(captions(popup.menu()),
-              (QStringList{QStringLiteral("Утилиты "), QStringLiteral("CD-ROM"), QStringLiteral("Компьютер"),
-                           QStringLiteral("Место"), QStringLiteral("Информер"), QStringLiteral("E-Mail"),
-                           QStringLiteral("SMS"), QStringLiteral("Быстрые напоминания"),
-                           QStringLiteral("Screen Saver"), QStringLiteral("Скрыть "),
-                           QStringLiteral("Внешний вид"), QStringLiteral("Настройки"),
-                           QStringLiteral("Сохранить настройки"), QStringLiteral("Автозагрузка"),
-                           QStringLiteral("Выход"), QStringLiteral("О программе"), QStringLiteral("Help")}));
+              (QStringList{
+                  QStringLiteral("Утилиты "), QStringLiteral("CD-ROM"), QStringLiteral("Компьютер"),
+                  QStringLiteral("Место"), QStringLiteral("Информер"), QStringLiteral("E-Mail"),
+                  QStringLiteral("SMS"), QStringLiteral("Быстрые напоминания"),
+                  QStringLiteral("Screen Saver"), QStringLiteral("Скрыть "),
+                  QStringLiteral("Внешний вид"), QStringLiteral("Настройки"),
+                  QStringLiteral("Сохранить настройки"), QStringLiteral("Автозагрузка"),
+                  QStringLiteral("Выход"), QStringLiteral("О программе"), QStringLiteral("Help")}));
     EXPECT_EQ(popup.menu()->defaultAction(), popup.action(QStringLiteral("settings")));
     EXPECT_TRUE(popup.action(QStringLiteral("settings"))->font().bold());
     EXPECT_EQ(captions(popup.action(QStringLiteral("place"))->menu()),
-              (QStringList{QStringLiteral("Запомнить-1"), QStringLiteral("1"), QStringLiteral("Запомнить-2"),
-                           QStringLiteral("2"), QStringLiteral("Запомнить-3"), QStringLiteral("3"),
+              (QStringList{QStringLiteral("Запомнить-1"), QStringLiteral("1"),
+                           QStringLiteral("Запомнить-2"), QStringLiteral("2"),
+                           QStringLiteral("Запомнить-3"), QStringLiteral("3"),
                            QStringLiteral("На автопозицию"), QStringLiteral("Автопозиция"),
                            QStringLiteral("Смещение автопозиции")}));
     EXPECT_EQ(popup.action(QStringLiteral("utilities"))->menu()->actions().size(), 25);
-    EXPECT_EQ(popup.action(QStringLiteral("units"))->text(), QStringLiteral(" Перевод едениц измерения + ВК"));
-    EXPECT_EQ(popup.action(QStringLiteral("quick2"))->text(), QStringLiteral("Напомнить через  ... минут о ..."));
+    EXPECT_EQ(popup.action(QStringLiteral("units"))->text(),
+              QStringLiteral(" Перевод едениц измерения + ВК"));
+    EXPECT_EQ(popup.action(QStringLiteral("quick2"))->text(),
+              QStringLiteral("Напомнить через  ... минут о ..."));
     EXPECT_TRUE(popup.action(QStringLiteral("stayOnTop"))->isChecked());
     EXPECT_TRUE(popup.action(QStringLiteral("colorAsTheme"))->isChecked());
     EXPECT_FALSE(popup.action(QStringLiteral("cd1"))->isVisible());
 
     // Ctrl+D belongs to the first item in menu order; the second only shows it.
-    EXPECT_EQ(popup.action(QStringLiteral("diary"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
+    EXPECT_EQ(popup.action(QStringLiteral("diary"))->shortcut(),
+              QKeySequence(QStringLiteral("Ctrl+D")));
     EXPECT_TRUE(popup.action(QStringLiteral("dateCalculator"))->shortcut().isEmpty());
-    EXPECT_EQ(popup.action(QStringLiteral("dateCalculator"))->text(), QStringLiteral("Калькулятор дат\tCtrl+D"));
-    EXPECT_EQ(popup.action(QStringLiteral("shutdown"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F12")));
+    EXPECT_EQ(popup.action(QStringLiteral("dateCalculator"))->text(),
+              QStringLiteral("Калькулятор дат\tCtrl+D"));
+    EXPECT_EQ(popup.action(QStringLiteral("shutdown"))->shortcut(),
+              QKeySequence(QStringLiteral("Ctrl+Shift+F12")));
     EXPECT_TRUE(host.actions().contains(popup.action(QStringLiteral("hide"))));
 }
 
@@ -83,7 +90,8 @@ TEST(PopupMenu, FollowsTheBinderAndClicksGoBack)
     EXPECT_TRUE(popup.action(QStringLiteral("drag"))->isChecked());
 
     binder.setText(QStringLiteral("hide"), QStringLiteral("Отобразить & вернуть"));
-    EXPECT_EQ(popup.action(QStringLiteral("hide"))->text(), QStringLiteral("Отобразить && вернуть"));
+    EXPECT_EQ(popup.action(QStringLiteral("hide"))->text(),
+              QStringLiteral("Отобразить && вернуть"));
     binder.setChecked(QStringLiteral("drag"), false);
     EXPECT_FALSE(popup.action(QStringLiteral("drag"))->isChecked());
     binder.setVisible(QStringLiteral("cd2"), true);
