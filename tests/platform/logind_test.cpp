@@ -2,8 +2,10 @@
 #include "common/platform/linux/CdromDrives.h"
 #include "common/platform/linux/LogindPower.h"
 #include "common/platform/linux/TimedatedClock.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -20,28 +22,6 @@ using namespace vremix;
 
 namespace {
 
-const char kBusConfig[] =
-    R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>system</type>
-  <listen>unix:path=@SOCKET@</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow own="*"/>
-    <allow send_type="method_call"/>
-    <allow send_type="signal"/>
-    <allow send_type="method_return"/>
-    <allow send_type="error"/>
-    <allow receive_type="method_call"/>
-    <allow receive_type="signal"/>
-    <allow receive_type="method_return"/>
-    <allow receive_type="error"/>
-  </policy>
-</busconfig>
-)";
-
 // One private system bus with a mock logind for the whole program: Qt reads
 // the system bus address once.
 class MockLogind : public ::testing::Environment
@@ -54,18 +34,9 @@ public:
             missing = QStringLiteral("dbus-daemon or /usr/bin/python3 is not installed");
             return;
         }
-        const QString socket = dir.filePath(QStringLiteral("system_bus_socket"));
-        QFile conf(dir.filePath(QStringLiteral("system.conf")));
-        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-        conf.write(QByteArray(kBusConfig).replace("@SOCKET@", QFile::encodeName(socket)));
-        conf.close();
-        bus.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--config-file=") + conf.fileName(), QStringLiteral("--nofork"),
-                   QStringLiteral("--nopidfile")});
-        ASSERT_TRUE(bus.waitForStarted());
-        for (int i = 0; i < 100 && !QFile::exists(socket); ++i)
-            QTest::qWait(20);
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + QFile::encodeName(socket));
+        bus = std::make_unique<test::PrivateBus>(dir.path(), "system");
+        ASSERT_FALSE(bus->address().isEmpty());
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", QFile::encodeName(bus->address()));
         log = dir.filePath(QStringLiteral("logind.log"));
         logind.start(QStringLiteral("/usr/bin/python3"),
                      {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
@@ -95,11 +66,13 @@ public:
     }
     void TearDown() override
     {
-        for (QProcess *p : {&timedated, &logind, &bus}) {
+        for (QProcess *p : {&timedated, &logind}) {
             p->terminate();
             if (!p->waitForFinished(3000))
                 p->kill();
         }
+        if (bus)
+            bus->stop();
     }
 
     QString calls(bool time = false) const
@@ -109,7 +82,7 @@ public:
     }
 
     QTemporaryDir dir;
-    QProcess bus;
+    std::unique_ptr<test::PrivateBus> bus;
     QProcess logind;
     QProcess timedated;
     QString log;
@@ -161,6 +134,48 @@ TEST_F(LogindTest, DelayLockAndShutdownAnnouncement)
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     ASSERT_TRUE(imminent.wait(3000));
     EXPECT_FALSE(power.holdsDelayLock());
+}
+
+namespace {
+
+// The inhibitors logind holds now: "what who why mode" each.
+QStringList inhibitors()
+{
+    const QDBusMessage reply = QDBusConnection::systemBus().call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("ListInhibitors")));
+    QStringList out;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return out;
+    const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        QString what, who, why, mode;
+        quint32 uid = 0, pid = 0;
+        list.beginStructure();
+        list >> what >> who >> why >> mode >> uid >> pid;
+        list.endStructure();
+        out << what + u' ' + who + u' ' + why + u' ' + mode;
+    }
+    list.endArray();
+    return out;
+}
+
+} // namespace
+
+TEST_F(LogindTest, BlockLockHoldsTheShutdownUntilReleased)
+{
+    LogindPower power;
+    const QString why = QStringLiteral("В приводе /dev/sr0 остался диск.");
+    ASSERT_TRUE(power.blockShutdown(why));
+    EXPECT_TRUE(power.holdsBlockLock());
+    EXPECT_TRUE(
+        inhibitors().contains(QStringLiteral("shutdown Vremix ") + why + QStringLiteral(" block")))
+        << inhibitors().join(u'\n').toStdString();
+    power.unblockShutdown();
+    EXPECT_FALSE(power.holdsBlockLock());
+    // logind notices the closed descriptor.
+    QTRY_VERIFY_WITH_TIMEOUT(!inhibitors().join(u'\n').contains(QStringLiteral(" block")), 3000);
 }
 
 TEST_F(LogindTest, TimeIsSetThroughTimedated)

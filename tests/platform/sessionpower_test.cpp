@@ -3,6 +3,7 @@
 // power service recorded for the fallback.
 #include "common/platform/linux/DesktopPower.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDBusConnection>
@@ -19,21 +20,6 @@ using namespace vremix;
 using Request = PowerService::Request;
 
 namespace {
-
-const char kBusConfig[] =
-    R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=@SOCKET@</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
 
 struct Manager
 {
@@ -65,18 +51,9 @@ protected:
         if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty() ||
             !QFile::exists(QStringLiteral("/usr/lib/python3/dist-packages/dbusmock/__init__.py")))
             GTEST_SKIP() << "dbus-daemon or python3-dbusmock is not installed";
-        const QString socket = dir.filePath(QStringLiteral("session_bus_socket"));
-        QFile conf(dir.filePath(QStringLiteral("session.conf")));
-        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-        conf.write(QByteArray(kBusConfig).replace("@SOCKET@", QFile::encodeName(socket)));
-        conf.close();
-        bus.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--config-file=") + conf.fileName(), QStringLiteral("--nofork"),
-                   QStringLiteral("--nopidfile")});
-        ASSERT_TRUE(bus.waitForStarted());
-        for (int i = 0; i < 100 && !QFile::exists(socket); ++i)
-            QTest::qWait(20);
-        address = QStringLiteral("unix:path=") + socket;
+        bus = std::make_unique<test::PrivateBus>(dir.path(), "session");
+        address = bus->address();
+        ASSERT_FALSE(address.isEmpty());
         connection = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(address, QStringLiteral("test-session")));
         ASSERT_TRUE(connection->isConnected());
@@ -89,10 +66,7 @@ protected:
         }
         connection.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("test-session"));
-        if (bus.state() != QProcess::NotRunning) {
-            bus.terminate();
-            bus.waitForFinished(3000);
-        }
+        bus.reset();
     }
 
     // Starts a mock of `m` whose methods succeed, or fail when `refuse` is set.
@@ -140,7 +114,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QProcess bus;
+    std::unique_ptr<test::PrivateBus> bus;
     QProcess manager;
     QString address;
     QString log;

@@ -75,7 +75,7 @@ public:
 
 // A real clock in a temporary program folder for the user "ivan", with
 // recorded boxes and sound, a fixed time and a screen of the test's choosing.
-class ClockFixture : public ::testing::Test
+class ClockFixture : public ::testing::Test, protected RecordedServices
 {
 protected:
     ~ClockFixture() override { qApp->setStyleSheet(QString()); }
@@ -105,14 +105,6 @@ protected:
 
     QTemporaryDir dir;
     FakePrompts prompts;
-    FakePlatform fakes;
-    FakeSound &sound = fakes.sound;
-    FakeShell &shell = fakes.shell;
-    FakePower &power = fakes.power;
-    FakeDiscs &discs = fakes.discs;
-    FakeDesktop &desktop = fakes.desktop;
-    FakeSystemClock &systemClock = fakes.systemClock;
-    FakeKeyboard &keyboard = fakes.keyboard;
     QPoint cursor{100, 100};
     // What the font and colour dialogs answer (nullopt: Cancel).
     std::optional<QFont> nextFont;

@@ -186,4 +186,17 @@ struct FakePlatform
     FakeKeyboard keyboard;
 };
 
+// The recorded services under their own names, for a fixture to inherit.
+struct RecordedServices
+{
+    FakePlatform fakes;
+    FakeSound &sound = fakes.sound;
+    FakeShell &shell = fakes.shell;
+    FakePower &power = fakes.power;
+    FakeDiscs &discs = fakes.discs;
+    FakeDesktop &desktop = fakes.desktop;
+    FakeSystemClock &systemClock = fakes.systemClock;
+    FakeKeyboard &keyboard = fakes.keyboard;
+};
+
 } // namespace vremix::test

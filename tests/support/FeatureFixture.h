@@ -58,7 +58,7 @@ inline void fire(QTimer &timer)
 // Everything a clock feature takes, for the user "ivan" in a temporary data
 // folder: the settings store, the menu, recorded boxes and platform services,
 // a time and a screen of the test's choosing.
-class FeatureFixture : public ::testing::Test
+class FeatureFixture : public ::testing::Test, protected RecordedServices
 {
 protected:
     QString settingsFile() const { return dir.filePath(QStringLiteral("ivan Vremix.ini")); }
@@ -76,14 +76,6 @@ protected:
     clock::SettingsStore store{settingsFile()};
     clock::MenuBinder menu{clock::clockMenu()};
     FakePrompts prompts;
-    FakePlatform fakes;
-    FakeSound &sound = fakes.sound;
-    FakeShell &shell = fakes.shell;
-    FakePower &power = fakes.power;
-    FakeDiscs &discs = fakes.discs;
-    FakeDesktop &desktop = fakes.desktop;
-    FakeSystemClock &systemClock = fakes.systemClock;
-    FakeKeyboard &keyboard = fakes.keyboard;
     QDateTime now{QDate(2026, 12, 14), QTime(10, 0, 0)}; // a Monday
     QSize screen{1920, 1080};
     FakeStrip strip;

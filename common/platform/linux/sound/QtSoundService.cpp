@@ -87,10 +87,8 @@ void QtSoundService::startNext()
     m_watchdog.start(ms + kWatchdogMs);
 }
 
-void QtSoundService::stopAll()
+void QtSoundService::releaseSink()
 {
-    m_queue.clear();
-    m_currentDone = {};
     m_watchdog.stop();
     if (m_sink) {
         m_sink->disconnect(this);
@@ -101,18 +99,18 @@ void QtSoundService::stopAll()
     m_playing = false;
 }
 
+void QtSoundService::stopAll()
+{
+    m_queue.clear();
+    m_currentDone = {};
+    releaseSink();
+}
+
 void QtSoundService::finish()
 {
     if (!m_playing)
         return;
-    m_watchdog.stop();
-    if (m_sink) {
-        m_sink->disconnect(this);
-        m_sink->stop();
-        m_sink.reset();
-    }
-    m_buffer.reset();
-    m_playing = false;
+    releaseSink();
     if (auto done = std::exchange(m_currentDone, {}))
         done();
     if (!m_playing)

@@ -40,6 +40,7 @@ private:
     };
     void startNext();
     void finish();
+    void releaseSink();
 
     QString m_soundFolder;
     std::deque<Job> m_queue;
