@@ -23,11 +23,15 @@ public:
         QFile conf(folder + QStringLiteral("/%1.conf").arg(QLatin1String(type)));
         if (!conf.open(QIODevice::WriteOnly))
             return;
-        conf.write(QByteArray(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+        conf.write(
+            QByteArray(
+                R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
-  <type>)") + type + R"(</type>
-  <listen>unix:path=)" + QFile::encodeName(socket) + R"(</listen>
+  <type>)") +
+            type + R"(</type>
+  <listen>unix:path=)" +
+            QFile::encodeName(socket) + R"(</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow user="*"/>
@@ -44,8 +48,9 @@ public:
 </busconfig>
 )");
         conf.close();
-        m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + conf.fileName(),
-                                                       QStringLiteral("--nofork"), QStringLiteral("--nopidfile")});
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--config-file=") + conf.fileName(),
+                        QStringLiteral("--nofork"), QStringLiteral("--nopidfile")});
         if (!m_daemon.waitForStarted())
             return;
         for (int i = 0; i < 100 && !QFile::exists(socket); ++i)
