@@ -1,5 +1,6 @@
 #include "clock/app/ClockProgram.h"
 
+#include "clock/calc/ui/CalculatorTools.h"
 #include "clock/core/logic/AlarmClock.h"
 #include "clock/core/logic/ClockApp.h"
 #include "clock/core/logic/ClockTick.h"
@@ -117,6 +118,8 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_help = std::make_unique<HelpTopics>(ctx, *m_tools);
     m_coreWindows =
         std::make_unique<CoreWindows>(ctx, *m_tools, *m_help, *m_placement, *m_power, *m_journal);
+    m_calculatorTools =
+        std::make_unique<CalculatorTools>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

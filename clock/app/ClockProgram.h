@@ -14,6 +14,7 @@ class Prompts;
 namespace vremix::clock {
 
 class AlarmClock;
+class CalculatorTools;
 class Appearance;
 class ClockTick;
 class CoreWindows;
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<KeyboardIndicator> m_keyboard;
     std::unique_ptr<HelpTopics> m_help;
     std::unique_ptr<CoreWindows> m_coreWindows;
+    std::unique_ptr<CalculatorTools> m_calculatorTools;
 };
 
 } // namespace vremix::clock

@@ -5,9 +5,11 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimeEdit>
 
 namespace vremix::ui {
@@ -75,6 +77,13 @@ void addButtonRow(QBoxLayout *layout, std::initializer_list<QPushButton *> butto
     for (QPushButton *b : buttons)
         row->addWidget(b);
     layout->addLayout(row);
+}
+
+void centreOnScreen(QWidget *window)
+{
+    window->adjustSize();
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        window->move(s->availableGeometry().center() - window->rect().center());
 }
 
 QLocale readerLocale()

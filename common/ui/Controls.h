@@ -46,6 +46,9 @@ void addField(QFormLayout *form, const QString &caption, QWidget *field);
 // Buttons in a row at the end of a layout, after a stretch.
 void addButtonRow(QBoxLayout *layout, std::initializer_list<QPushButton *> buttons);
 
+// Puts a window in the middle of the screen it is on.
+void centreOnScreen(QWidget *window);
+
 // The regional settings for what the user reads; without a locale of its own
 // the program speaks Russian.
 QLocale readerLocale();
