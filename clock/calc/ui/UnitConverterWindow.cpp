@@ -157,7 +157,7 @@ void UnitConverterWindow::attempt(const std::function<void()> &compute)
         compute();
         m_status->clear();
     } catch (const ConvertError &e) {
-        // Said in the window, not in a box: a half-typed number ("0,") is no
+        // Said in the window, not in a box: a half-typed number ("-") is no
         // reason to interrupt the typing.
         m_status->setText(e.message());
     }

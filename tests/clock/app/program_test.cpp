@@ -92,8 +92,11 @@ TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
           "scrollLine",     "stickyNotes", "autostart",   "chooseFont", "transparencyOn",
           "settings",       "dateTime",    "journalView", "skin",       "keyboardIndicator"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id : {"notes", "calculator", "sms", "calculators", "informer", "infoWindow",
-                           "pingNow", "mail"}) {
+    for (const char *id :
+         {"calculators", "dateCalculator", "countdown", "units", "passwords", "timer", "coin"})
+        EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
+    for (const char *id :
+         {"notes", "calculator", "sms", "informer", "infoWindow", "pingNow", "mail"}) {
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->toolTip().isEmpty()) << id;
     }
