@@ -104,7 +104,8 @@ TEST_F(CalcToolsTest, CountdownShowsTheDaysLeftAndKeepsItsDates)
     EXPECT_EQ(w->daysLeft(0)->text(), QStringLiteral("0"));  // today
     EXPECT_EQ(w->daysLeft(1)->text(), QStringLiteral("-1")); // yesterday
     EXPECT_EQ(w->picker(2)->date(), QDate(1899, 12, 30));    // never set
-    EXPECT_EQ(w->daysLeft(2)->text(), QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 15)) * -1));
+    EXPECT_EQ(w->daysLeft(2)->text(),
+              QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 15)) * -1));
     // Top to bottom: the first, the third, the second.
     const auto y = [w](int i) { return w->picker(i)->mapTo(w, QPoint()).y(); };
     EXPECT_LT(y(0), y(2));
@@ -120,8 +121,9 @@ TEST_F(CalcToolsTest, CountdownShowsTheDaysLeftAndKeepsItsDates)
 
 TEST_F(CalcToolsTest, UnitsBothWaysAndTheChoiceOutlivesTheWindow)
 {
-    test::writeAll(dir.filePath(QStringLiteral("Edenici.ini")),
-                   toCp1251(QStringLiteral("[Длина]\r\nкм=0,001*1000\r\nм=1*1\r\n[Масса]\r\nкг=1*1\r\n")));
+    test::writeAll(
+        dir.filePath(QStringLiteral("Edenici.ini")),
+        toCp1251(QStringLiteral("[Длина]\r\nкм=0,001*1000\r\nм=1*1\r\n[Масса]\r\nкг=1*1\r\n")));
     start();
     auto *w = open<UnitConverterWindow>("units");
     ASSERT_TRUE(w);
@@ -194,14 +196,17 @@ TEST_F(CalcToolsTest, CurrencyRowsFollowTheBaseAndTheRates)
     w->close();
     EXPECT_TRUE(w->isVisible());
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("'много' is not a valid floating point value"));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("'много' is not a valid floating point value"));
     IniFile partial(settingsFile());
     EXPECT_EQ(partial.readString(u"ВК", u"Валюта2", {}), QStringLiteral("EUR"));
-    EXPECT_EQ(partial.readString(u"ВК", u"Валюта1_курс", {}), QStringLiteral("0,037")); // before the bad one
+    EXPECT_EQ(partial.readString(u"ВК", u"Валюта1_курс", {}),
+              QStringLiteral("0,037")); // before the bad one
     w->rate(2)->setText(QStringLiteral("0,035"));
     w->close();
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(IniFile(settingsFile()).readString(u"ВК", u"Валюта2_курс", {}), QStringLiteral("0,035"));
+    EXPECT_EQ(IniFile(settingsFile()).readString(u"ВК", u"Валюта2_курс", {}),
+              QStringLiteral("0,035"));
 }
 
 TEST_F(CalcToolsTest, PasswordsOneAtATimeAndAsAList)
@@ -224,7 +229,8 @@ TEST_F(CalcToolsTest, PasswordsOneAtATimeAndAsAList)
     w->name()->setText(QStringLiteral("Почта"));
     findButton(w, QStringLiteral("Добавить"))->click();
     EXPECT_EQ(w->list()->toPlainText().split(u'\n'),
-              (QStringList{QStringLiteral("------------------------"), QStringLiteral("Имя пароля: Почта"),
+              (QStringList{QStringLiteral("------------------------"),
+                           QStringLiteral("Имя пароля: Почта"),
                            QStringLiteral("Пароль: ") + w->password()->text(),
                            QStringLiteral("------------------------")}));
 
