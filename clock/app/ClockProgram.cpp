@@ -1,5 +1,6 @@
 #include "clock/app/ClockProgram.h"
 
+#include "clock/calc/ui/Calculators.h"
 #include "clock/core/logic/AlarmClock.h"
 #include "clock/core/logic/ClockApp.h"
 #include "clock/core/logic/ClockTick.h"
@@ -117,6 +118,8 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_help = std::make_unique<HelpTopics>(ctx, *m_tools);
     m_coreWindows =
         std::make_unique<CoreWindows>(ctx, *m_tools, *m_help, *m_placement, *m_power, *m_journal);
+    m_calculators = std::make_unique<calc::Calculators>(ctx, *m_tools,
+                                                        [this](int topic) { m_help->show(topic); });
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

@@ -11,6 +11,10 @@ namespace vremix {
 class Prompts;
 }
 
+namespace vremix::calc {
+class Calculators;
+}
+
 namespace vremix::clock {
 
 class AlarmClock;
@@ -70,6 +74,7 @@ public:
     KeyboardIndicator &keyboardIndicator() { return *m_keyboard; }
     InfoWindowTrigger &infoWindow() { return *m_info; }
     CoreWindows &coreWindows() { return *m_coreWindows; }
+    calc::Calculators &calculators() { return *m_calculators; }
 
 private:
     ClockEnvironment m_env;
@@ -95,6 +100,7 @@ private:
     std::unique_ptr<KeyboardIndicator> m_keyboard;
     std::unique_ptr<HelpTopics> m_help;
     std::unique_ptr<CoreWindows> m_coreWindows;
+    std::unique_ptr<calc::Calculators> m_calculators;
 };
 
 } // namespace vremix::clock
