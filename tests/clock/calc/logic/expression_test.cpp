@@ -44,6 +44,9 @@ TEST(ExpressionCalculator, OperatorsAndPrecedence)
         {u"7:3", QStringLiteral("1"), 0},
         {u"-7:3", QStringLiteral("-1"), 0},
         {u"7,5:2", QStringLiteral("1,5"), 0},
+        {u"2*3^2", QStringLiteral("18"), 0},
+        {u"10-2-3", QStringLiteral("5"), 0},
+        {u"8/2/2", QStringLiteral("2"), 0},
         {u"2^3^2", QStringLiteral("64"), 0}, // left-associative
         {u"-3^2", QStringLiteral("9"), 0},   // the unary minus binds tighter
         {u"-2^0", QStringLiteral("1"), 0},

@@ -159,6 +159,12 @@ TEST_F(CalculatorsTest, AFunctionGoesToTheClipboardAndToTheCaret)
     EXPECT_EQ(expression->cursorPosition(), 6);
     EXPECT_EQ(w->resultField()->text(), kCheck); // "0sin" is one unknown name
 
+    findButton(w, QStringLiteral("Очистить выражение"))->click();
+    choose(list, QStringLiteral("ld()"));
+    EXPECT_EQ(expression->text(), QStringLiteral("ld()"));
+    EXPECT_EQ(clipboard()->text(), QStringLiteral("ld()"));
+    EXPECT_EQ(w->resultField()->text(), kCheck); // the function finds no value
+
     // The selection is replaced, also after the focus went to the list.
     retype(expression, QStringLiteral("2+16"));
     expression->setSelection(2, 2);
