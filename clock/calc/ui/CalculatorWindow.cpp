@@ -67,6 +67,9 @@ CalculatorWindow::CalculatorWindow(QChar decimalSeparator, std::function<void(in
     m_functions->setEditable(true);
     m_functions->setInsertPolicy(QComboBox::NoInsert);
     m_functions->setCompleter(nullptr); // what is typed is what gets pasted
+    // Wide enough for its caption, which is no entry of the list.
+    m_functions->setMinimumContentsLength(10);
+    m_functions->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_functions->addItems(functionNames());
     m_functions->setCurrentIndex(-1);
     m_functions->setEditText(QStringLiteral("Функции"));

@@ -46,7 +46,9 @@ NetworkCalculatorWindow::NetworkCalculatorWindow(Prompts &prompts,
     }
     for (QLineEdit *f : {m_addressBits, m_maskBits})
         f->setMinimumWidth(fm.horizontalAdvance(QString(34, u'0')));
-    m_prefix->setMaximumWidth(fm.horizontalAdvance(QStringLiteral("0000")) + 12);
+    for (QLineEdit *f : {m_address, m_mask})
+        f->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("255.255.255.255")) + 12);
+    m_prefix->setFixedWidth(fm.horizontalAdvance(QStringLiteral("000")) + 16);
 
     auto *calculateButton = ui::button(this, "calculate", QStringLiteral("Считать"));
     auto *help = ui::button(this, "help", QStringLiteral("Help"));
