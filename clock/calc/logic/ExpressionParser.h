@@ -29,9 +29,9 @@ public:
         NotParsed = 8,
         UnknownName = 9,
         InvalidOperation = 10,
-        InvalidArgument = 11,
+        InvalidArgument = 11, // kept for its message; no function here reports one
         DivisionByZero = 12,
-        Underflow = 13,
+        Underflow = 13, // kept for its message; underflow gives 0 and no error
         Overflow = 14,
     };
 
