@@ -1,6 +1,7 @@
 #include "clock/app/ClockProgram.h"
 
 #include "clock/calc/ui/CalculatorTools.h"
+#include "clock/calc/ui/Calculators.h"
 #include "clock/core/logic/AlarmClock.h"
 #include "clock/core/logic/ClockApp.h"
 #include "clock/core/logic/ClockTick.h"
@@ -119,7 +120,9 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_coreWindows =
         std::make_unique<CoreWindows>(ctx, *m_tools, *m_help, *m_placement, *m_power, *m_journal);
     m_calculatorTools =
-        std::make_unique<CalculatorTools>(ctx, *m_tools, [this](int t) { m_help->show(t); });
+        std::make_unique<calc::CalculatorTools>(ctx, *m_tools, [this](int t) { m_help->show(t); });
+    m_calculators = std::make_unique<calc::Calculators>(ctx, *m_tools,
+                                                        [this](int topic) { m_help->show(topic); });
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

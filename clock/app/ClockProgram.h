@@ -11,10 +11,14 @@ namespace vremix {
 class Prompts;
 }
 
+namespace vremix::calc {
+class CalculatorTools;
+class Calculators;
+} // namespace vremix::calc
+
 namespace vremix::clock {
 
 class AlarmClock;
-class CalculatorTools;
 class Appearance;
 class ClockTick;
 class CoreWindows;
@@ -71,6 +75,7 @@ public:
     KeyboardIndicator &keyboardIndicator() { return *m_keyboard; }
     InfoWindowTrigger &infoWindow() { return *m_info; }
     CoreWindows &coreWindows() { return *m_coreWindows; }
+    calc::Calculators &calculators() { return *m_calculators; }
 
 private:
     ClockEnvironment m_env;
@@ -96,7 +101,8 @@ private:
     std::unique_ptr<KeyboardIndicator> m_keyboard;
     std::unique_ptr<HelpTopics> m_help;
     std::unique_ptr<CoreWindows> m_coreWindows;
-    std::unique_ptr<CalculatorTools> m_calculatorTools;
+    std::unique_ptr<calc::CalculatorTools> m_calculatorTools;
+    std::unique_ptr<calc::Calculators> m_calculators;
 };
 
 } // namespace vremix::clock

@@ -2,7 +2,7 @@
 
 #include "common/IniFile.h"
 
-namespace vremix::clock {
+namespace vremix::calc {
 namespace {
 
 const QString kSection = QStringLiteral("Настройки");
@@ -39,4 +39,4 @@ QString countdownToday(QDate today, const FormatSettings &display)
     return formatDateTime(u"dddd dd mmmm yyyy 'года'", toTDateTime(today), display);
 }
 
-} // namespace vremix::clock
+} // namespace vremix::calc

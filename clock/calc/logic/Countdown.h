@@ -11,7 +11,7 @@ namespace vremix {
 class IniFile;
 }
 
-namespace vremix::clock {
+namespace vremix::calc {
 
 // The countdown's three dates, "Отсчет_1" to "Отсчет_3" of the settings file;
 // a missing or unreadable one is 30.12.1899 (day 0).
@@ -26,4 +26,4 @@ inline constexpr std::array<int, kCountdownDates> kCountdownRows = {0, 2, 1};
 // "вторник 15 Декабрь 2026 года", in the reader's words.
 QString countdownToday(QDate today, const FormatSettings &display);
 
-} // namespace vremix::clock
+} // namespace vremix::calc

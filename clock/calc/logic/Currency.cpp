@@ -3,7 +3,7 @@
 #include "common/IniFile.h"
 #include "common/NumberText.h"
 
-namespace vremix::clock {
+namespace vremix::calc {
 namespace {
 
 const QString kSection = QStringLiteral("ВК");
@@ -72,4 +72,4 @@ double baseAmountFor(double amount, double rate, double baseRate)
     return amount / share;
 }
 
-} // namespace vremix::clock
+} // namespace vremix::calc

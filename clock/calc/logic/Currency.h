@@ -8,7 +8,7 @@ namespace vremix {
 class IniFile;
 }
 
-namespace vremix::clock {
+namespace vremix::calc {
 
 inline constexpr int kCurrencyRows = 5;
 
@@ -40,4 +40,4 @@ double baseAmountFor(double rowAmount, double rate, double baseRate);
 // The platform's report for a division by zero.
 QString divisionByZeroMessage();
 
-} // namespace vremix::clock
+} // namespace vremix::calc

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace vremix::clock {
+namespace vremix::calc {
 namespace {
 
 // The reciprocals the label has always used, at extended precision.
@@ -60,4 +60,4 @@ qint64 daysBetween(QDate first, QDate second)
     return first.daysTo(second);
 }
 
-} // namespace vremix::clock
+} // namespace vremix::calc

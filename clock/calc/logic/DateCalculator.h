@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace vremix::clock {
+namespace vremix::calc {
 
 // The span of a day count in the date calculator's three approximate fields;
 // the count is taken without its sign.
@@ -29,4 +29,4 @@ qint64 leadingWholeNumber(QStringView text);
 // The second date minus the first, in whole days.
 qint64 daysBetween(QDate first, QDate second);
 
-} // namespace vremix::clock
+} // namespace vremix::calc

@@ -2,7 +2,7 @@
 
 #include <QRandomGenerator>
 
-namespace vremix::clock {
+namespace vremix::calc {
 namespace {
 
 constexpr int kRedraws = 200;
@@ -70,4 +70,4 @@ QString PasswordGenerator::generate(int length, Classes c)
     return password;
 }
 
-} // namespace vremix::clock
+} // namespace vremix::calc

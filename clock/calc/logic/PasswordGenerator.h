@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace vremix::clock {
+namespace vremix::calc {
 
 // Passwords from the chosen character classes: upper-case A-Y and lower-case
 // a-y (letters), "!" to "." (symbols), 0-9 (digits), each class chosen with the
@@ -37,4 +37,4 @@ private:
     Random m_random;
 };
 
-} // namespace vremix::clock
+} // namespace vremix::calc

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace vremix::clock {
+namespace vremix::calc {
 namespace {
 
 // A typed count at the top of the range stays there rather than wrap.
@@ -51,4 +51,4 @@ QString coinSide(quint32 random)
     return random % 101 < 50 ? QStringLiteral("ОРЁЛ") : QStringLiteral("РЕШКА");
 }
 
-} // namespace vremix::clock
+} // namespace vremix::calc

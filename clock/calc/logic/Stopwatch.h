@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace vremix::clock {
+namespace vremix::calc {
 
 // Hours, minutes and seconds of the timer window.
 struct TimerReading
@@ -25,4 +25,4 @@ std::optional<TimerReading> countDown(TimerReading t);
 // "ОРЁЛ" or "РЕШКА" for a random number: 50 chances against 51.
 QString coinSide(quint32 random);
 
-} // namespace vremix::clock
+} // namespace vremix::calc

@@ -3,7 +3,7 @@
 #include "common/IniFile.h"
 #include "common/NumberText.h"
 
-namespace vremix::clock {
+namespace vremix::calc {
 namespace {
 
 double factor(const QString &text, QChar decimalSeparator)
@@ -41,4 +41,4 @@ double convertUnits(const UnitFactors &from, const UnitFactors &to, const QStrin
     return factor(to.a, decimalSeparator) * (factor(from.b, decimalSeparator) * amount);
 }
 
-} // namespace vremix::clock
+} // namespace vremix::calc

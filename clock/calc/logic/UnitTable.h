@@ -7,7 +7,7 @@ namespace vremix {
 class IniFile;
 }
 
-namespace vremix::clock {
+namespace vremix::calc {
 
 // A unit's two factors as the units file gives them, "A*B": A units of it make
 // one base unit, one of it makes B base units.
@@ -42,4 +42,4 @@ private:
 double convertUnits(const UnitFactors &from, const UnitFactors &to, const QString &value,
                     QChar decimalSeparator);
 
-} // namespace vremix::clock
+} // namespace vremix::calc

@@ -16,13 +16,13 @@
 
 #include <QRandomGenerator>
 
-namespace vremix::clock {
+namespace vremix::calc {
 
-CalculatorTools::CalculatorTools(const ClockContext &ctx, ToolWindowHost &tools,
+CalculatorTools::CalculatorTools(const clock::ClockContext &ctx, clock::ToolWindowHost &tools,
                                  std::function<void(int)> showHelp, QObject *parent)
     : QObject(parent), m_ctx(ctx), m_tools(tools), m_showHelp(std::move(showHelp))
 {
-    MenuBinder &menu = m_ctx.menu;
+    clock::MenuBinder &menu = m_ctx.menu;
     menu.bind(QStringLiteral("dateCalculator"), [this] {
         m_tools.open(DateCalculatorWindow::windowName(),
                      [this] { return new DateCalculatorWindow(m_ctx.now().date(), m_showHelp); });
@@ -59,7 +59,7 @@ CalculatorTools::CalculatorTools(const ClockContext &ctx, ToolWindowHost &tools,
         m_tools.open(StopwatchWindow::windowName(), [this] {
             return new StopwatchWindow(
                 [this] {
-                    m_ctx.platform.sound->play({chimePiece()});
+                    m_ctx.platform.sound->play({clock::chimePiece()});
                     m_ctx.prompts.message(QStringLiteral("Таймер"),
                                           QStringLiteral("Обратный отсчет окончен!"),
                                           MessageIcon::Information, true);
@@ -73,12 +73,13 @@ CalculatorTools::CalculatorTools(const ClockContext &ctx, ToolWindowHost &tools,
 void CalculatorTools::tossCoin()
 {
     // The system's random source: two tosses in one second may differ.
-    m_ctx.prompts.message(applicationTitle(), coinSide(QRandomGenerator::system()->generate()));
+    m_ctx.prompts.message(clock::applicationTitle(),
+                          coinSide(QRandomGenerator::system()->generate()));
 }
 
 void CalculatorTools::showError(const QString &text)
 {
-    m_ctx.prompts.message(applicationTitle(), text, MessageIcon::Error);
+    m_ctx.prompts.message(clock::applicationTitle(), text, MessageIcon::Error);
 }
 
-} // namespace vremix::clock
+} // namespace vremix::calc

@@ -7,9 +7,11 @@
 #include <functional>
 
 namespace vremix::clock {
-
 struct ClockContext;
 class ToolWindowHost;
+} // namespace vremix::clock
+
+namespace vremix::calc {
 
 // The menu's small calculators: "Калькулятор дат", "Countdown", the unit and
 // currency converter, "Генератор паролей", "Таймер, секундомер" and
@@ -18,7 +20,7 @@ class CalculatorTools : public QObject
 {
     Q_OBJECT
 public:
-    CalculatorTools(const ClockContext &ctx, ToolWindowHost &tools,
+    CalculatorTools(const clock::ClockContext &ctx, clock::ToolWindowHost &tools,
                     std::function<void(int)> showHelp, QObject *parent = nullptr);
 
     void tossCoin();
@@ -26,10 +28,10 @@ public:
 private:
     void showError(const QString &text);
 
-    const ClockContext &m_ctx;
-    ToolWindowHost &m_tools;
+    const clock::ClockContext &m_ctx;
+    clock::ToolWindowHost &m_tools;
     std::function<void(int)> m_showHelp;
     ChosenUnits m_chosenUnits; // kept while the program runs
 };
 
-} // namespace vremix::clock
+} // namespace vremix::calc

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace vremix::clock {
+namespace vremix::calc {
 
 CountdownWindow::CountdownWindow(QDate today, const FormatSettings &display,
                                  const std::array<QDate, kCountdownDates> &dates, Save save,
@@ -68,4 +68,4 @@ void CountdownWindow::closeEvent(QCloseEvent *event)
     ToolWindow::closeEvent(event);
 }
 
-} // namespace vremix::clock
+} // namespace vremix::calc

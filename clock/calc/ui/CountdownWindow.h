@@ -11,7 +11,7 @@
 class QDateEdit;
 class QLabel;
 
-namespace vremix::clock {
+namespace vremix::calc {
 
 // "Countdown": today's date and the days left until three dates the settings
 // file keeps; they are written back whenever the window closes.
@@ -44,4 +44,4 @@ private:
     std::array<QLabel *, kCountdownDates> m_left{};
 };
 
-} // namespace vremix::clock
+} // namespace vremix::calc

@@ -15,7 +15,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-namespace vremix::clock {
+namespace vremix::calc {
 
 DateCalculatorWindow::DateCalculatorWindow(QDate today, std::function<void(int)> showHelp,
                                            QWidget *parent)
@@ -129,4 +129,4 @@ bool DateCalculatorWindow::eventFilter(QObject *watched, QEvent *event)
     return ToolWindow::eventFilter(watched, event);
 }
 
-} // namespace vremix::clock
+} // namespace vremix::calc

@@ -10,7 +10,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 
-namespace vremix::clock {
+namespace vremix::calc {
 
 // "Калькулятор дат": a date plus a number of days gives a date, or two dates
 // give the days between them, with the span in years, months and weeks.
@@ -54,4 +54,4 @@ private:
     QLineEdit *m_weeks;
 };
 
-} // namespace vremix::clock
+} // namespace vremix::calc

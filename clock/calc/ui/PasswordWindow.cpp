@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-namespace vremix::clock {
+namespace vremix::calc {
 namespace {
 
 const QString kRule = QStringLiteral("------------------------");
@@ -175,4 +175,4 @@ void PasswordWindow::generateList()
     m_list->setPlainText(lines.join(u'\n'));
 }
 
-} // namespace vremix::clock
+} // namespace vremix::calc

@@ -11,7 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QSlider;
 
-namespace vremix::clock {
+namespace vremix::calc {
 
 // "Генератор паролей": passwords of the chosen classes and length, one at a
 // time or a numbered list of them under a name.
@@ -60,4 +60,4 @@ private:
     QLabel *m_status;
 };
 
-} // namespace vremix::clock
+} // namespace vremix::calc

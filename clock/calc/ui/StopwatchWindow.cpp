@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace vremix::clock {
+namespace vremix::calc {
 
 StopwatchWindow::StopwatchWindow(std::function<void()> finished,
                                  std::function<void(const QString &)> showError, QWidget *parent)
@@ -148,4 +148,4 @@ void StopwatchWindow::closeEvent(QCloseEvent *event)
     ToolWindow::closeEvent(event);
 }
 
-} // namespace vremix::clock
+} // namespace vremix::calc

@@ -12,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
-namespace vremix::clock {
+namespace vremix::calc {
 
 // "Таймер, секундомер": hours, minutes and seconds counted up, or down to an
 // end with a sound and a box.
@@ -62,4 +62,4 @@ private:
     bool m_reporting = false;
 };
 
-} // namespace vremix::clock
+} // namespace vremix::calc

@@ -16,7 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace vremix::clock {
+namespace vremix::calc {
 
 UnitConverterWindow::UnitConverterWindow(const QString &unitsFile, ChosenUnits &chosen,
                                          const CurrencyRates &rates, QChar decimalSeparator,
@@ -280,4 +280,4 @@ void UnitConverterWindow::closeEvent(QCloseEvent *event)
     ToolWindow::closeEvent(event);
 }
 
-} // namespace vremix::clock
+} // namespace vremix::calc

@@ -15,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 
-namespace vremix::clock {
+namespace vremix::calc {
 
 // The units chosen last, kept for the whole run of the program.
 struct ChosenUnits
@@ -102,4 +102,4 @@ private:
     QCheckBox *m_keepRow = nullptr;
 };
 
-} // namespace vremix::clock
+} // namespace vremix::calc

@@ -9,6 +9,7 @@
 #include "tests/support/ClockFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QDir>
@@ -85,18 +86,18 @@ TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
 {
     auto w = start();
     for (const char *id :
-         {"saveSettings",   "exit",        "help",        "hide",       "remember1",
-          "goto3",          "autoOffset",  "stayOnTop",   "drag",       "utilitiesHelp",
-          "appearanceHelp", "utilities",   "place",       "appearance", "about",
-          "about1",         "shutdown",    "cdrom",       "checkDiscs", "quick1",
-          "scrollLine",     "stickyNotes", "autostart",   "chooseFont", "transparencyOn",
-          "settings",       "dateTime",    "journalView", "skin",       "keyboardIndicator"})
+         {"saveSettings",   "exit",        "help",          "hide",        "remember1",
+          "goto3",          "autoOffset",  "stayOnTop",     "drag",        "utilitiesHelp",
+          "appearanceHelp", "utilities",   "place",         "appearance",  "about",
+          "about1",         "shutdown",    "cdrom",         "checkDiscs",  "quick1",
+          "scrollLine",     "stickyNotes", "autostart",     "chooseFont",  "transparencyOn",
+          "settings",       "dateTime",    "journalView",   "skin",        "keyboardIndicator",
+          "calculators",    "calculator",  "netCalculator", "numberWords", "integerWords",
+          "sumRub",         "sumUah"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id :
-         {"calculators", "dateCalculator", "countdown", "units", "passwords", "timer", "coin"})
+    for (const char *id : {"dateCalculator", "countdown", "units", "passwords", "timer", "coin"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id :
-         {"notes", "calculator", "sms", "informer", "infoWindow", "pingNow", "mail"}) {
+    for (const char *id : {"notes", "sms", "informer", "infoWindow", "pingNow", "mail"}) {
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->toolTip().isEmpty()) << id;
     }
@@ -112,6 +113,35 @@ TEST_F(ProgramTest, ShortcutsWorkWhileTheClockHasFocus)
     QTest::keyClick(&w->window(), Qt::Key_H, Qt::ControlModifier);
     EXPECT_TRUE(w->program.placement().isHiddenAway());
     EXPECT_EQ(w->action(QStringLiteral("hide"))->text(), QStringLiteral("Отобразить"));
+}
+
+TEST_F(ProgramTest, TheCalculatorsOpenByTheirKeys)
+{
+    auto w = start();
+    QApplication::setActiveWindow(&w->window());
+    w->window().setFocus();
+    QTest::keyClick(&w->window(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(w->tools().find(QStringLiteral("Простой калькулятор выражений")));
+    QTest::keyClick(&w->window(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(w->tools().find(QStringLiteral("Сетевой калькулятор")));
+
+    const struct
+    {
+        Qt::Key key;
+        QString before;
+        QString after;
+    } cases[] = {
+        {Qt::Key_C, QStringLiteral("1000001"), QStringLiteral("один миллион   один")},
+        {Qt::Key_R, QStringLiteral("2,5"), QStringLiteral("два руб. 5 коп.")},
+        {Qt::Key_G, QStringLiteral("2,5"), QStringLiteral("два грн. 5 коп.")},
+    };
+    for (const auto &c : cases) {
+        QGuiApplication::clipboard()->setText(c.before);
+        QApplication::setActiveWindow(&w->window());
+        w->window().setFocus();
+        QTest::keyClick(&w->window(), c.key, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.after) << c.before.toStdString();
+    }
 }
 
 TEST_F(ProgramTest, TheStripsEventsReachTheirFeatures)

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace vremix;
-using namespace vremix::clock;
+using namespace vremix::calc;
 
 TEST(DateCalculator, SpansOfADayCount)
 {

@@ -7,7 +7,7 @@
 
 #include <deque>
 
-using namespace vremix::clock;
+using namespace vremix::calc;
 
 namespace {
 

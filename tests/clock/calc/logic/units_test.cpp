@@ -12,7 +12,7 @@
 #include <cmath>
 
 using namespace vremix;
-using namespace vremix::clock;
+using namespace vremix::calc;
 
 namespace {
 

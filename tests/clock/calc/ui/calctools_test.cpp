@@ -22,6 +22,7 @@
 
 using namespace vremix;
 using namespace vremix::clock;
+using namespace vremix::calc;
 using test::findButton;
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cmath>
 
 using namespace vremix;
-using namespace vremix::clock;
+using namespace vremix::calc;
 
 TEST(DeliveredUnits, FactorsAreInversesAndConversionsAreRight)
 {
