@@ -6,8 +6,22 @@
 #include <QLocalSocket>
 
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace vremix::razezez {
+namespace {
+
+bool peerIsThisUser(const QLocalSocket &socket)
+{
+    ucred peer = {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) ==
+               0 &&
+           peer.uid == ::geteuid();
+}
+
+} // namespace
 
 NoteChannel::NoteChannel(QString name, QObject *parent) : QObject(parent), m_name(std::move(name))
 {
@@ -20,8 +34,14 @@ NoteChannel::Claim NoteChannel::claim()
         probe.connectToServer(m_name);
         // A live note accepts at once; a stale socket or none refuses at once.
         if (probe.waitForConnected(1000)) {
+            // The socket folder may be shared (/tmp): a name another user
+            // took is not one of this user's notes.
+            const bool ours = peerIsThisUser(probe);
             probe.disconnectFromServer();
-            return Claim::AlreadyRunning;
+            if (ours)
+                return Claim::AlreadyRunning;
+            m_error = QStringLiteral("the name is held by another user");
+            return Claim::Failed;
         }
     }
     QLocalServer::removeServer(m_name);

@@ -19,12 +19,13 @@ public:
     enum class Claim
     {
         Listening,      // the channel is this note's now
-        AlreadyRunning, // a note with this name answered
+        AlreadyRunning, // a note of this user answered under the name
         Failed,         // no channel: errorString() says why
     };
     // Connects first: only when nobody answers is a socket left by a note
     // that crashed removed and the name listened on. Listening at once would
-    // take the name from a live note.
+    // take the name from a live note. A socket of another user's under the
+    // name is neither a note of ours nor ours to remove.
     Claim claim();
 
     QString name() const { return m_name; }

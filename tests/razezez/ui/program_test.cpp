@@ -16,13 +16,17 @@
 #include <QKeyEvent>
 #include <QLocalSocket>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QSessionManager>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vremix;
 using namespace vremix::razezez;
@@ -331,4 +335,51 @@ TEST(NoteApplication, TheTitleIsTheApplicationsNameNotAddedToTheWindows)
     w.setWindowTitle(QStringLiteral("Записка - 1"));
     w.show();
     EXPECT_EQ(w.windowHandle()->title(), QStringLiteral("Записка - 1"));
+}
+
+TEST_F(NoteProgramTest, TheSessionsEndSavesAndLeavesTheNoteToIt)
+{
+    auto p = note({QStringLiteral("3")});
+    QSignalSpy finished(p.get(), &NoteProgram::finished);
+    ASSERT_TRUE(p->start());
+    p->window().setText(QStringLiteral("перед выходом"));
+    QSessionManager *session = qApp->findChild<QSessionManager *>();
+    ASSERT_NE(session, nullptr);
+    emit qApp->commitDataRequest(*session);
+    EXPECT_EQ(test::readAll(file(QStringLiteral("ivan razezez3.txt"))),
+              toCp1251(u"перед выходом\r\n"));
+    EXPECT_EQ(finished.size(), 0);
+    EXPECT_TRUE(p->window().isVisible());
+}
+
+TEST_F(NoteProgramTest, ANameAnotherUserHoldsIsNoNoteOfOurs)
+{
+    // Another user's socket under our note's name, as anyone could leave in
+    // a shared /tmp.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to listen as another user";
+    const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (runuser.isEmpty() || !QFile::exists(python))
+        GTEST_SKIP() << "needs runuser and /usr/bin/python3";
+    ASSERT_EQ(::chmod(QFile::encodeName(sockets.path()).constData(), 01777), 0);
+    QProcess squatter;
+    squatter.start(runuser, {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+                             python, QStringLiteral("-c"),
+                             QStringLiteral("import socket, sys, time\n"
+                                            "s = socket.socket(socket.AF_UNIX)\n"
+                                            "s.bind(sys.argv[1])\n"
+                                            "s.listen()\n"
+                                            "print('ready', flush=True)\n"
+                                            "while True: s.accept()\n"),
+                             sockets.path() + u'/' + noteChannelName(3, QStringLiteral("ivan"))});
+    ASSERT_TRUE(squatter.waitForReadyRead(10000)) << squatter.readAllStandardError().toStdString();
+    ASSERT_TRUE(test::noteAnswers(3, QStringLiteral("ivan")));
+
+    auto p = note({QStringLiteral("3")});
+    EXPECT_TRUE(p->start());
+    EXPECT_TRUE(p->window().isVisible());
+    EXPECT_EQ(p->channel()->errorString(), QStringLiteral("the name is held by another user"));
+    squatter.kill();
+    squatter.waitForFinished(3000);
 }
