@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 
 namespace vremix::razezez {
 
@@ -73,9 +74,12 @@ bool NoteProgram::start()
         });
     }
     m_window->show();
+    // The box waits for the event loop: a quit that comes while it is open
+    // must find the loop running to end it.
     if (!loaded.problems.isEmpty())
-        m_env.prompts->message(noteWindowTitle(*m_number), loaded.problems.join(u'\n'),
-                               MessageIcon::Warning);
+        QTimer::singleShot(0, this, [this, text = loaded.problems.join(u'\n')] {
+            m_env.prompts->message(noteWindowTitle(*m_number), text, MessageIcon::Warning);
+        });
     return true;
 }
 

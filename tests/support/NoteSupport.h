@@ -15,6 +15,9 @@
 
 namespace vremix::test {
 
+// Waits in the note tests are ASSERT_TRUE(QTest::qWaitFor(...)): a failing
+// QTRY_ macro only returns from a GoogleTest test, which then passes.
+
 // Local sockets named without a folder go to QDir::tempPath(): while this
 // lives, that is a fresh folder of the test's own (TMPDIR), so its notes meet
 // no other test's or user's, and the programs it starts inherit it.

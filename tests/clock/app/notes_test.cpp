@@ -50,14 +50,15 @@ TEST_F(ClockNotesTest, TheMenuOpensAndClosesARealNote)
     item->trigger();
     EXPECT_TRUE(item->isChecked());
     EXPECT_TRUE(w->settings().desktop.notes[0]);
-    QTRY_VERIFY_WITH_TIMEOUT(test::noteAnswers(1, user), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::noteAnswers(1, user); }, 10000));
     EXPECT_FALSE(QFile::exists(noteFile(QStringLiteral(" razezez.ini"))));
 
     item->trigger();
     EXPECT_FALSE(item->isChecked());
     EXPECT_FALSE(w->settings().desktop.notes[0]);
     // The note saves and its channel closes as it ends.
-    QTRY_VERIFY_WITH_TIMEOUT(!test::noteAnswers(1, user) && sockets.entries().isEmpty(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !test::noteAnswers(1, user) && sockets.entries().isEmpty(); }, 10000));
     EXPECT_EQ(test::readAll(noteFile(QStringLiteral(" razezez1.txt"))),
               toCp1251(u"Позвонить маме\r\nв 18:00\r\n"));
     const IniFile ini(noteFile(QStringLiteral(" razezez.ini")));

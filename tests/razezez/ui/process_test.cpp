@@ -58,7 +58,7 @@ TEST_F(NoteProcessTest, SigtermSavesTheNote)
     test::writeAll(file(QStringLiteral(" razezez4.txt")), toCp1251(u"один\nдва"));
     QProcess *note = run({QStringLiteral("4")});
     ASSERT_TRUE(note->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(test::noteAnswers(4, user), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::noteAnswers(4, user); }, 10000));
     ::kill(pid_t(note->processId()), SIGTERM);
     ASSERT_TRUE(note->waitForFinished(10000));
     EXPECT_EQ(note->exitStatus(), QProcess::NormalExit);
@@ -76,7 +76,7 @@ TEST_F(NoteProcessTest, ASecondNoteWithTheSameNumberJustExits)
 {
     QProcess *first = run({QStringLiteral("2")});
     ASSERT_TRUE(first->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(test::noteAnswers(2, user), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::noteAnswers(2, user); }, 10000));
 
     QProcess *second = run({QStringLiteral("2")});
     ASSERT_TRUE(second->waitForFinished(10000));

@@ -206,7 +206,7 @@ TEST_F(NoteProgramTest, QuitThroughTheChannelSavesAndEnds)
     // The clock's own way of closing a note.
     XdgDesktop clock(dir.filePath(QStringLiteral("config")), dir.path(), QStringLiteral("ivan"));
     ASSERT_TRUE(clock.closeNote(4));
-    QTRY_COMPARE(finished.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, 5000));
     EXPECT_EQ(test::readAll(file(QStringLiteral("ivan razezez4.txt"))),
               toCp1251(QStringLiteral("до закрытия\r\n")));
     const IniFile ini(file(QStringLiteral("ivan razezez.ini")));
@@ -237,7 +237,7 @@ TEST_F(NoteProgramTest, OnlyTheClocksQuitLineEndsTheNote)
     EXPECT_EQ(finished.size(), 0);
     s.write("it\n");
     ASSERT_TRUE(s.waitForBytesWritten(1000));
-    QTRY_COMPARE(finished.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, 5000));
 }
 
 TEST_F(NoteProgramTest, ASecondNoteWithTheSameNumberDoesNotStart)
@@ -268,7 +268,7 @@ TEST_F(NoteProgramTest, ASocketLeftByACrashIsTakenOver)
     EXPECT_TRUE(test::noteAnswers(2, QStringLiteral("ivan")));
     XdgDesktop clock(dir.filePath(QStringLiteral("config")), dir.path(), QStringLiteral("ivan"));
     ASSERT_TRUE(clock.closeNote(2));
-    QTRY_COMPARE(finished.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, 5000));
 }
 
 TEST_F(NoteProgramTest, TwoUsersKeepTheirOwnNote)
@@ -313,7 +313,7 @@ TEST_F(NoteProgramTest, ARefusedTextIsToldAndKept)
         0);
     auto p = note({QStringLiteral("3")});
     ASSERT_TRUE(p->start());
-    ASSERT_EQ(prompts.messages.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.messages.size() == 1; }, 5000));
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Записка - 3"));
     EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Warning);
     EXPECT_TRUE(prompts.messages[0].text.contains(file(QStringLiteral("ivan razezez3.txt"))));
