@@ -38,6 +38,11 @@ QString Profile::fitUserName(const QString &name)
     // The original asked for the name into 20 characters including the
     // terminator; a longer name is cut rather than left out.
     QString n = name.left(19);
+    // The name is part of every per-user file name and of the notes' socket
+    // names; a '/' (possible only in $USER, the fallback) would lead them
+    // into another folder.
+    n.replace(u'/', u'_');
+    n.replace(QChar(u'\0'), u'_');
     if (n.isEmpty())
         n = QStringLiteral("user");
     return n;

@@ -24,6 +24,10 @@ TEST(Profile, UserNameFitsTheOldBuffer)
     EXPECT_EQ(Profile::fitUserName(QStringLiteral("a_very_long_user_name_indeed")),
               QStringLiteral("a_very_long_user_na"));
     EXPECT_FALSE(Profile::fitUserName(QString()).isEmpty());
+    // Never a way into another folder.
+    EXPECT_EQ(Profile::fitUserName(QStringLiteral("../../etc/x")), QStringLiteral(".._.._etc_x"));
+    EXPECT_EQ(Profile::fitUserName(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")),
+              QStringLiteral("a_b"));
 }
 
 TEST(Profile, DataFolderIsTheProgramFolderWhenWritable)

@@ -91,6 +91,8 @@ protected:
         env.profile = Profile(dir.path(), dir.path(), QString(), QStringLiteral("ivan"));
         env.prompts = &prompts;
         env.platform = fakes.services();
+        if (session)
+            env.platform.session = session;
         env.cursorPos = [this] { return cursor; };
         env.now = [this] { return now; };
         env.captionButtonWidth = [this] { return captionWidth; };
@@ -112,6 +114,8 @@ protected:
     QDateTime now{QDate(2026, 12, 15), QTime(7, 0, 0)};
     std::optional<int> captionWidth = 30;
     QSize screen{1920, 1080};
+    // The session's services when a test needs real ones (notes as processes).
+    DesktopServices *session = nullptr;
 };
 
 } // namespace vremix::test
