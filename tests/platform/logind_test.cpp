@@ -175,7 +175,8 @@ TEST_F(LogindTest, BlockLockHoldsTheShutdownUntilReleased)
     power.unblockShutdown();
     EXPECT_FALSE(power.holdsBlockLock());
     // logind notices the closed descriptor.
-    QTRY_VERIFY_WITH_TIMEOUT(!inhibitors().join(u'\n').contains(QStringLiteral(" block")), 3000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !inhibitors().join(u'\n').contains(QStringLiteral(" block")); }, 3000));
 }
 
 TEST_F(LogindTest, TimeIsSetThroughTimedated)

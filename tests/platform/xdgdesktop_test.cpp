@@ -80,6 +80,6 @@ TEST_F(XdgDesktopTest, NotesAreAskedToQuitThroughTheirChannel)
         QObject::connect(s, &QLocalSocket::readyRead, [&received, s] { received += s->readAll(); });
     });
     EXPECT_TRUE(d.closeNote(3));
-    QTRY_COMPARE(received, QByteArray("quit\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received == QByteArray("quit\n"); }));
     EXPECT_EQ(noteWindowTitle(3), QStringLiteral("Записка - 3"));
 }

@@ -189,7 +189,8 @@ TEST_F(ProgramTest, ToolWindowExistsOnceAndIsReleasedAfterClosing)
     ASSERT_TRUE(first);
     w->action(QStringLiteral("utilitiesHelp"))->trigger();
     EXPECT_EQ(w->tools().find(HelpWindow::windowName()), first);
-    QTRY_COMPARE(qobject_cast<HelpWindow *>(first)->text(), QStringLiteral("Утилиты"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return qobject_cast<HelpWindow *>(first)->text() == QStringLiteral("Утилиты"); }));
     const QWidgetList topLevel = QApplication::topLevelWidgets();
     EXPECT_EQ(std::count_if(topLevel.cbegin(), topLevel.cend(),
                             [](QWidget *t) { return t->objectName() == HelpWindow::windowName(); }),
@@ -204,14 +205,15 @@ TEST_F(ProgramTest, ToolWindowExistsOnceAndIsReleasedAfterClosing)
     auto *second = qobject_cast<HelpWindow *>(w->tools().find(HelpWindow::windowName()));
     ASSERT_TRUE(second);
     EXPECT_NE(second, closed.data());
-    QTRY_COMPARE(second->text(), QStringLiteral("Главная справка"));
-    QTRY_VERIFY_WITH_TIMEOUT(closed.isNull(), 2000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return second->text() == QStringLiteral("Главная справка"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 2000));
     EXPECT_FALSE(w->timer(TimerId::ReleaseWindows).isActive());
     EXPECT_TRUE(second->isVisible());
 
     // A missing topic says so and keeps the text.
     w->program.help().show(77);
-    QTRY_COMPARE(prompts.messages.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.messages.size() == 1; }));
     EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("Cannot open file \"")));
     EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("help/77.txt")));
     EXPECT_EQ(second->text(), QStringLiteral("Главная справка"));

@@ -264,7 +264,7 @@ TEST_F(SettingsDialogTest, PositionMovesOnceAndShowsWhereAHiddenClockBelongs)
     // Hidden at the screen's edge, the clock still belongs where it was.
     m_dialog->close();
     w->action(QStringLiteral("hide"))->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!w->program.placement().isSliding(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->program.placement().isSliding(); }, 10000));
     EXPECT_NE(w->pos(), QPoint(300, 400));
     reopen(*w);
     EXPECT_EQ(text("left"), QStringLiteral("300"));
@@ -618,7 +618,7 @@ TEST_F(SettingsDialogTest, HelpShowsTopicThree)
     click("help");
     auto *help = qobject_cast<HelpWindow *>(w->tools().find(HelpWindow::windowName()));
     ASSERT_TRUE(help);
-    QTRY_COMPARE(help->text(), QStringLiteral("О настройках"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return help->text() == QStringLiteral("О настройках"); }));
 }
 
 // --- say-time pickers -------------------------------------------------------------

@@ -81,7 +81,8 @@ TEST(Termination, SigtermAndSighupSaveAndJournal)
         RunningClock clock(dir);
         ASSERT_TRUE(clock.process().waitForStarted());
         // Running once the start is journaled.
-        QTRY_VERIFY_WITH_TIMEOUT(journalEvents(journal).contains(QStringLiteral("Старт")), 10000);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return journalEvents(journal).contains(QStringLiteral("Старт")); }, 10000));
         // The journal keeps one entry a second: the end comes in the next one.
         QTest::qWait(1100);
         ::kill(pid_t(clock.process().processId()), sig);

@@ -58,9 +58,18 @@ TEST(WindowTitles, AreExactlyTheirCaptions)
     // A box of the program: its title is the one it was given.
     QString boxTitle;
     QTimer::singleShot(0, [&] {
-        QTRY_VERIFY(QApplication::activeModalWidget());
-        QWidget *box = QApplication::activeModalWidget();
-        QTRY_VERIFY(box->windowHandle() && box->windowHandle()->isExposed());
+        // A failed wait still closes the box, or the test would hang in it.
+        QWidget *box = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            box = QApplication::activeModalWidget();
+            return box && box->windowHandle() && box->windowHandle()->isExposed();
+        });
+        if (!shown) {
+            ADD_FAILURE() << "the box was not shown";
+            if (box)
+                box->close();
+            return;
+        }
         XSync(g_display, False);
         boxTitle = netWmName(g_display, box->winId());
         box->close();

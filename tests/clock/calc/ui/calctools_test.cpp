@@ -300,7 +300,7 @@ TEST_F(CalcToolsTest, TimerCountsUpAndDownToItsEnd)
     w->reset();
     w->findChild<QRadioButton *>(QStringLiteral("up"))->setChecked(true);
     findButton(w, QStringLiteral("Старт"))->click();
-    QTRY_COMPARE_WITH_TIMEOUT(w->seconds()->text(), QStringLiteral("2"), 4000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->seconds()->text() == QStringLiteral("2"); }, 4000));
     w->close();
     EXPECT_FALSE(w->isRunning());
 }
