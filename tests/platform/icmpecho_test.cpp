@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <optional>
 #include <cstring>
 #include <fcntl.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <optional>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -133,14 +133,15 @@ int pingASilentHost()
     echo.ping(QStringLiteral("127.0.0.1"), 5);
     if (!QTest::qWaitFor([&] { return r.anyReply.has_value(); }, 10000))
         return 5;
-    const bool ok = !*r.anyReply && r.final.sent == 5 && r.final.received == 0
-                    && r.echoes.size() == 5;
+    const bool ok =
+        !*r.anyReply && r.final.sent == 5 && r.final.received == 0 && r.echoes.size() == 5;
     return ok ? 0 : 6;
 }
 
 TEST(IcmpEchoDeathTest, EveryRequestOfASilentHostTimesOut)
 {
-    if (!mayPing() || QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-n"), QStringLiteral("true")}) != 0)
+    if (!mayPing() || QProcess::execute(QStringLiteral("unshare"),
+                                        {QStringLiteral("-n"), QStringLiteral("true")}) != 0)
         GTEST_SKIP() << "needs the right to make a network namespace";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The namespace is entered in a child process, so this program's own

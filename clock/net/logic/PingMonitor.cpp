@@ -27,8 +27,7 @@ QString counts(const EchoStatistics &stats)
 PingMonitor::PingMonitor(const clock::ClockContext &ctx, EchoService &echo,
                          PingReportEffects &effects, std::function<bool()> isOnline,
                          QObject *parent)
-    : QObject(parent), m_ctx(ctx), m_echo(echo), m_effects(effects),
-      m_isOnline(std::move(isOnline))
+    : QObject(parent), m_ctx(ctx), m_echo(echo), m_effects(effects), m_isOnline(std::move(isOnline))
 {
     clock::setUpTimer(m_timer, clock::TimerId::Ping);
     connect(&m_timer, &QTimer::timeout, this, &PingMonitor::startCycle);
@@ -134,8 +133,8 @@ void PingMonitor::echoFinished(const EchoStatistics &stats)
 
 void PingMonitor::append(const PingHost &host, const QString &what)
 {
-    m_report += host.name + QStringLiteral(" - ") + host.address + QStringLiteral(" - ") + what
-                + u'\n';
+    m_report +=
+        host.name + QStringLiteral(" - ") + host.address + QStringLiteral(" - ") + what + u'\n';
     m_changed = true;
 }
 
@@ -188,8 +187,7 @@ void PingMonitor::reportStep()
         const QString path = resultsPath(m_ctx);
         QSaveFile file(path);
         const QByteArray bytes = pingResultsFileBytes(m_timeStamp, m_hosts);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-            || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             m_effects.resultsNotWritten(path);
     }
     const QString report = m_report;

@@ -32,8 +32,7 @@ struct IcmpEcho::Run
         return owner == nullptr;
     }
     // Runs `emitIt` on the owner's thread unless the ping was stopped by then.
-    template<typename F>
-    void post(const std::shared_ptr<Run> &self, F emitIt)
+    template <typename F> void post(const std::shared_ptr<Run> &self, F emitIt)
     {
         std::lock_guard lock(mutex);
         if (!owner)
@@ -124,8 +123,7 @@ void runPing(std::shared_ptr<IcmpEcho::Run> run, QByteArray host, int count,
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_RAW;
     addrinfo *found = nullptr;
-    if (host.isEmpty() || ::getaddrinfo(host.constData(), nullptr, &hints, &found) != 0
-        || !found) {
+    if (host.isEmpty() || ::getaddrinfo(host.constData(), nullptr, &hints, &found) != 0 || !found) {
         run->post(run, [](IcmpEcho *o) { emit o->failed(QStringLiteral("Host not found")); });
         return;
     }
@@ -166,14 +164,13 @@ void runPing(std::shared_ptr<IcmpEcho::Run> run, QByteArray host, int count,
             packet[6] = char(sequence >> 8);
             packet[7] = char(sequence & 0xff);
             packet += options.payload;
-            const quint16 sum = checksum(reinterpret_cast<const unsigned char *>(packet.constData()),
-                                         size_t(packet.size()));
+            const quint16 sum = checksum(
+                reinterpret_cast<const unsigned char *>(packet.constData()), size_t(packet.size()));
             packet[2] = char(sum >> 8);
             packet[3] = char(sum & 0xff);
             ++stats.sent;
             if (::sendto(socket.fd, packet.constData(), size_t(packet.size()), 0,
-                         reinterpret_cast<const sockaddr *>(&target), sizeof target)
-                < 0) {
+                         reinterpret_cast<const sockaddr *>(&target), sizeof target) < 0) {
                 // Unreachable network and the like: a request that can get no reply.
                 ++finished;
                 report();
@@ -200,13 +197,13 @@ void runPing(std::shared_ptr<IcmpEcho::Run> run, QByteArray host, int count,
             now = Clock::now();
             // A datagram socket's identifier is chosen by the system and the
             // system already sorts out replies that are not ours.
-            if (got > 0 && readReply(buffer, got, socket.raw, reply)
-                && (!socket.raw || reply.id == id)) {
+            if (got > 0 && readReply(buffer, got, socket.raw, reply) &&
+                (!socket.raw || reply.id == id)) {
                 const auto it = inFlight.find(reply.sequence);
                 if (it != inFlight.end()) {
-                    const int ms = int(
-                        std::chrono::duration_cast<std::chrono::milliseconds>(now - it->second)
-                            .count());
+                    const int ms =
+                        int(std::chrono::duration_cast<std::chrono::milliseconds>(now - it->second)
+                                .count());
                     inFlight.erase(it);
                     stats.minimum = stats.received ? std::min(stats.minimum, ms) : ms;
                     stats.maximum = stats.received ? std::max(stats.maximum, ms) : ms;
@@ -229,8 +226,7 @@ void runPing(std::shared_ptr<IcmpEcho::Run> run, QByteArray host, int count,
             }
         }
     }
-    run->post(run,
-              [stats](IcmpEcho *o) { emit o->completed(stats.received > 0, stats); });
+    run->post(run, [stats](IcmpEcho *o) { emit o->completed(stats.received > 0, stats); });
 }
 
 } // namespace

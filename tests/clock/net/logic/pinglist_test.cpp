@@ -62,7 +62,8 @@ TEST(PingList, ResultsFileLayout)
                                          u"Итог : OFFLINE!\n"
                                          u"--------------------\n");
     EXPECT_EQ(pingResultsFileBytes(QStringLiteral("14.12.2026 10:00:00"), hosts), expected);
-    EXPECT_EQ(pingResultsFileBytes(QStringLiteral("t"), {}), QByteArray("t\n--------------------\n"));
+    EXPECT_EQ(pingResultsFileBytes(QStringLiteral("t"), {}),
+              QByteArray("t\n--------------------\n"));
 }
 
 } // namespace

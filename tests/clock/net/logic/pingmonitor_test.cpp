@@ -123,7 +123,13 @@ TEST_F(PingMonitorTest, AFirstCycleOfAnsweringHostsWritesTheResultsAndShowsNothi
 TEST_F(PingMonitorTest, OnlyTransitionsAreReported)
 {
     writeList(u"gw\r\n10.0.0.1\r\n"_s);
-    enum Outcome { Answers, AnswersWithLoss, Silent, Fails };
+    enum Outcome
+    {
+        Answers,
+        AnswersWithLoss,
+        Silent,
+        Fails
+    };
     struct Step
     {
         Outcome outcome;
@@ -149,10 +155,18 @@ TEST_F(PingMonitorTest, OnlyTransitionsAreReported)
         effects.announced.clear();
         monitor->startCycle();
         switch (step.outcome) {
-        case Answers: echo.answer({12, 15, 13, 13, 12}); break;
-        case AnswersWithLoss: echo.answer({10, 14, 12, 12}); break;
-        case Silent: echo.silent(); break;
-        case Fails: echo.fail(); break;
+        case Answers:
+            echo.answer({12, 15, 13, 13, 12});
+            break;
+        case AnswersWithLoss:
+            echo.answer({10, 14, 12, 12});
+            break;
+        case Silent:
+            echo.silent();
+            break;
+        case Fails:
+            echo.fail();
+            break;
         }
         if (step.reported.isEmpty())
             EXPECT_TRUE(effects.announced.isEmpty());
@@ -212,12 +226,12 @@ TEST_F(PingMonitorTest, NotifyAndMailSwitches)
     const Case cases[] = {
         {false, false, true, 0, 0}, // results still written, nothing shown
         {false, true, true, 0, 0},  // no mail without notify
-        {true, false, true, 0, 1},
-        {true, true, true, 1, 1},
+        {true, false, true, 0, 1},  {true, true, true, 1, 1},
         {true, true, false, 1, 0}, // a failed mail skips the sound and the box
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(QString(u"%1 %2 %3"_s).arg(c.announce).arg(c.mail).arg(c.mailWorks).toStdString());
+        SCOPED_TRACE(
+            QString(u"%1 %2 %3"_s).arg(c.announce).arg(c.mail).arg(c.mailWorks).toStdString());
         setPing(c.announce, c.mail);
         monitor->startCycle();
         echo.silent(); // falls silent
