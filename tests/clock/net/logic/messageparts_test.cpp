@@ -34,11 +34,11 @@ TEST(MessageParts, PartsFollowTheRunningLength)
     };
     const Case cases[] = {
         {{30, 40, 10}, 64, {{0}, {1, 2}}},
-        {{30, 30, 30}, 64, {{0, 1, 2}}},        // the last line always joins
-        {{30, 34, 5}, 64, {{0}, {1, 2}}},       // reaching 64 exactly starts a part
-        {{70, 10}, 64, {{}, {0, 1}}},           // a first part of its marker alone
-        {{200}, 64, {{0}}},                     // a long line is never cut
-        {{}, 64, {}},                           // nothing to send
+        {{30, 30, 30}, 64, {{0, 1, 2}}},  // the last line always joins
+        {{30, 34, 5}, 64, {{0}, {1, 2}}}, // reaching 64 exactly starts a part
+        {{70, 10}, 64, {{}, {0, 1}}},     // a first part of its marker alone
+        {{200}, 64, {{0}}},               // a long line is never cut
+        {{}, 64, {}},                     // nothing to send
         {{10, 10, 10, 10}, 20, {{0}, {1}, {2, 3}}},
         {{5}, 0, {{0}}},
     };
@@ -86,7 +86,7 @@ TEST_F(TransliterationTest, CharactersAreReplacedDroppedOrKept)
     const Case cases[] = {
         {u"default"_s, u"привет"_s, u"privet"_s},
         {u"default"_s, u"ПРИВЕТ, мир!"_s, u"privet, мir!"_s}, // one key for both cases
-        {u"default"_s, u"щъщ"_s, u"schsch"_s},                 // an empty value drops
+        {u"default"_s, u"щъщ"_s, u"schsch"_s},                // an empty value drops
         {u"DEFAULT"_s, u"п"_s, u"p"_s},
         {u"other"_s, u"пр"_s, u"P_р"_s},
         {u"missing"_s, u"привет"_s, u"привет"_s},

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+namespace vremix::test {
+
+// The aiosmtpd server of smtp_server.py on loopback: STARTTLS on one port,
+// TLS from the start on another, both with a certificate of its own for
+// localhost and 127.0.0.1. The user "alice" logs in with "секрет"; recipients
+// named "nobody@..." are refused.
+class SmtpTestServer
+{
+public:
+    ~SmtpTestServer()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            ::kill(pid_t(m_process.processId()), SIGINT);
+            if (!m_process.waitForFinished(5000))
+                m_process.kill();
+            m_process.waitForFinished(2000);
+        }
+    }
+
+    // Why it cannot run here; empty when it can.
+    static QString unavailable()
+    {
+        if (!QFile::exists(QStringLiteral("/usr/bin/python3")))
+            return QStringLiteral("/usr/bin/python3 is missing");
+        QProcess probe;
+        probe.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"), QStringLiteral("import aiosmtpd")});
+        if (!probe.waitForFinished(20000) || probe.exitCode() != 0)
+            return QStringLiteral("python3-aiosmtpd is not installed");
+        if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+            return QStringLiteral("openssl is not installed");
+        return QString();
+    }
+
+    bool start()
+    {
+        const QString d = m_dir.path();
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                       QStringLiteral("30"), QStringLiteral("-keyout"), d + QStringLiteral("/key.pem"),
+                       QStringLiteral("-out"), d + QStringLiteral("/cert.pem"),
+                       QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
+                       QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")});
+        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+            return false;
+        certificates = QSslCertificate::fromPath(d + QStringLiteral("/cert.pem"));
+        // Both held at once, so the two differ.
+        QTcpServer first, second;
+        first.listen(QHostAddress::LocalHost, 0);
+        second.listen(QHostAddress::LocalHost, 0);
+        plainPort = first.serverPort();
+        tlsPort = second.serverPort();
+        first.close();
+        second.close();
+        QDir(d).mkdir(QStringLiteral("out"));
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+                        {QString::fromUtf8(SMTP_SERVER_SCRIPT), d + QStringLiteral("/out"),
+                         d + QStringLiteral("/cert.pem"), d + QStringLiteral("/key.pem"),
+                         QString::number(plainPort), QString::number(tlsPort)});
+        return m_process.waitForReadyRead(20000) && m_process.readLine().startsWith("ready");
+    }
+
+    // The n-th accepted message (from 1) as the server's parser read it.
+    QJsonObject message(int n) const
+    {
+        QFile f(m_dir.filePath(QStringLiteral("out/%1.json").arg(n)));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(f.readAll()).object();
+    }
+    int messageCount() const
+    {
+        return int(QDir(m_dir.filePath(QStringLiteral("out")))
+                       .entryList({QStringLiteral("*.json")}, QDir::Files)
+                       .size());
+    }
+
+    QList<QSslCertificate> certificates;
+    int plainPort = 0;
+    int tlsPort = 0;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+};
+
+} // namespace vremix::test
