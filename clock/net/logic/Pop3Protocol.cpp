@@ -39,7 +39,7 @@ std::optional<std::pair<qint64, qint64>> twoNumbers(QByteArrayView text)
 std::optional<Pop3Status> parsePop3Status(QByteArrayView line)
 {
     const auto rest = [&](qsizetype n) {
-        return QString::fromLatin1(line.mid(n).toByteArray()).trimmed();
+        return QString::fromLatin1(line.sliced(n).toByteArray()).trimmed();
     };
     if (line.startsWith("+OK"))
         return Pop3Status{true, rest(3)};
