@@ -24,6 +24,10 @@ public:
     // not in the XXE alphabet.
     static constexpr QStringView kPasswordMarker = u"*VXP1*";
     static constexpr int kMaxTextBytes = 63;
+    // Marks a settings file whose credentials are already in these forms, so
+    // the converter for old releases never encodes them a second time.
+    static constexpr QStringView kConvertedSection = u"Совместимость";
+    static constexpr QStringView kConvertedKey = u"Преобразовано";
 
     struct Result
     {

@@ -95,6 +95,8 @@ QString storeMailSettings(const MailSettings &s, const CredentialCodec &codec, I
     ini.writeInteger(g, mailkeys::interval, s.intervalMs);
     ini.writeBool(g, mailkeys::notify, s.notify);
     ini.writeBool(g, mailkeys::onlyOnSizeChange, s.onlyOnSizeChange);
+    // Written in today's forms: the converter for old releases leaves it be.
+    ini.writeBool(CredentialCodec::kConvertedSection, CredentialCodec::kConvertedKey, true);
     return QString();
 }
 
