@@ -65,13 +65,20 @@ std::optional<QString> xxeDecode(QStringView encoded)
 {
     if (encoded.isEmpty())
         return std::nullopt;
-    const int count = sixBits(encoded[0]);
+    int count = sixBits(encoded[0]);
     if (count < 0)
         return std::nullopt;
     const QStringView body = encoded.mid(1);
-    const qsizetype groups = (count + 2) / 3;
-    if (body.size() != groups * 4)
-        return std::nullopt;
+    qsizetype groups = (count + 2) / 3;
+    if (body.size() != groups * 4) {
+        // A length character that claims more than the groups hold (the
+        // placeholder "7nLNv" claims nine bytes in one group) keeps the bytes
+        // the whole groups hold. Anything else is no encoding.
+        if (body.isEmpty() || body.size() % 4 != 0 || body.size() > groups * 4)
+            return std::nullopt;
+        groups = body.size() / 4;
+        count = int(groups * 3);
+    }
 
     QByteArray bytes;
     bytes.reserve(groups * 3);

@@ -12,7 +12,9 @@ namespace vremix {
 // characters per three bytes, the last incomplete group filled with "^".
 // At most 63 bytes fit the length character.
 std::optional<QString> xxeEncode(QStringView text);
-// nullopt for text that is not a valid encoding.
+// nullopt for text that is not a valid encoding. A length character that
+// claims more bytes than the groups hold gives the bytes of the groups, so
+// the placeholder "7nLNv" reads as the three bytes CD 76 7B.
 std::optional<QString> xxeDecode(QStringView encoded);
 
 } // namespace vremix

@@ -1,5 +1,6 @@
 // Code page 1251 both ways and the XXE codec.
 #include "common/Cp1251.h"
+#include "common/CredentialCodec.h"
 #include "common/Xxe.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -37,6 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::optional<QString> again = xxeEncode(*plain);
         FUZZ_CHECK(again.has_value());
         FUZZ_CHECK(xxeDecode(*again) == plain);
+    }
+
+    // The credential reader: a value or a message naming the field, never both.
+    const CredentialCodec codec(nullptr);
+    const QString field = QStringLiteral("Пароль");
+    for (const QString &input : {QString::fromLatin1(bytes), text,
+                                 CredentialCodec::kPasswordMarker + QString::fromLatin1(bytes)}) {
+        const CredentialCodec::Result r = codec.readPassword(input, field);
+        FUZZ_CHECK(r.value.has_value() == r.error.isEmpty());
+        if (!r)
+            FUZZ_CHECK(r.error.contains(field));
+        FUZZ_CHECK(r.value == xxeDecode(input));
     }
     return 0;
 }

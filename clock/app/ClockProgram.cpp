@@ -23,6 +23,9 @@
 #include "clock/core/ui/MessageWindow.h"
 #include "clock/core/ui/PopupMenu.h"
 #include "clock/core/ui/ToolWindowHost.h"
+#include "clock/net/logic/MailCheck.h"
+#include "clock/net/ui/MailNoticeBox.h"
+#include "clock/net/ui/MailSettingsWindow.h"
 #include "common/Prompts.h"
 
 #include <QGuiApplication>
@@ -123,6 +126,14 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
         std::make_unique<calc::CalculatorTools>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_calculators = std::make_unique<calc::Calculators>(ctx, *m_tools,
                                                         [this](int topic) { m_help->show(topic); });
+    m_mailNotice = std::make_unique<net::MailNoticeBox>();
+    m_mail = std::make_unique<net::MailCheck>(ctx, *m_mailNotice, [this] {
+        m_tools->open(net::MailSettingsWindow::windowName(), [this] {
+            return new net::MailSettingsWindow(
+                *m_mail, *m_prompts, m_ctx->display.decimalSeparator,
+                [this] { return m_store->save(); }, [this](int topic) { m_help->show(topic); });
+        });
+    });
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();
@@ -162,6 +173,8 @@ void ClockProgram::start()
                            *problem + QStringLiteral("\n\nЧасы работают с настройками по умолчанию "
                                                      "и этот файл не перезапишут."),
                            MessageIcon::Warning);
+    for (const QString &problem : m_mail->loadProblems())
+        m_prompts->message(applicationTitle(), problem, MessageIcon::Warning);
     m_placement->start();
     m_appearance->attach(*m_window);
     m_desktop->start();

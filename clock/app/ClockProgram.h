@@ -16,6 +16,11 @@ class CalculatorTools;
 class Calculators;
 } // namespace vremix::calc
 
+namespace vremix::net {
+class MailCheck;
+class MailNoticeBox;
+} // namespace vremix::net
+
 namespace vremix::clock {
 
 class AlarmClock;
@@ -76,6 +81,8 @@ public:
     InfoWindowTrigger &infoWindow() { return *m_info; }
     CoreWindows &coreWindows() { return *m_coreWindows; }
     calc::Calculators &calculators() { return *m_calculators; }
+    net::MailCheck &mail() { return *m_mail; }
+    net::MailNoticeBox &mailNotice() { return *m_mailNotice; }
 
 private:
     ClockEnvironment m_env;
@@ -103,6 +110,8 @@ private:
     std::unique_ptr<CoreWindows> m_coreWindows;
     std::unique_ptr<calc::CalculatorTools> m_calculatorTools;
     std::unique_ptr<calc::Calculators> m_calculators;
+    std::unique_ptr<net::MailNoticeBox> m_mailNotice;
+    std::unique_ptr<net::MailCheck> m_mail;
 };
 
 } // namespace vremix::clock

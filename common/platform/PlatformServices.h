@@ -2,9 +2,11 @@
 
 namespace vremix {
 
+class DataProtection;
 class DesktopServices;
 class DiscDrives;
 class KeyboardLayoutService;
+class OnlineState;
 class PowerService;
 class ShellService;
 class SoundService;
@@ -21,6 +23,8 @@ struct PlatformServices
     DesktopServices *session = nullptr;
     SystemClockService *systemClock = nullptr;
     KeyboardLayoutService *keyboard = nullptr;
+    DataProtection *protection = nullptr;
+    OnlineState *online = nullptr;
 };
 
 } // namespace vremix

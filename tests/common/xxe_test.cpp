@@ -106,7 +106,14 @@ TEST(Xxe, DecodeRejectsMalformedText)
         {QStringLiteral("1Eq3"), invalid},   // a group too short
         {QStringLiteral("1Eq3o^"), invalid}, // a character too many
         {QStringLiteral("+Eq3o"), invalid},  // length 0 with a group
-        {QStringLiteral("2Eq3o"), invalid},  // length 4 needs two groups
+        {QStringLiteral("+"), QString()},
+        // A length that claims more than the groups hold keeps what they hold.
+        {QStringLiteral("2Eq3o"), QStringLiteral("Cat")},
+        {QStringLiteral("7nLNv"), fromCp1251(QByteArray("\xCD\x76\x7B"))},
+        {QStringLiteral("7"), invalid},         // claims bytes, holds no group
+        {QStringLiteral("7nLNvQ"), invalid},    // a broken group
+        {QStringLiteral("7nLN^"), invalid},     // fill in a short body
+        {QStringLiteral("0MK6^MK6^"), invalid}, // more groups than claimed
         {QStringLiteral("1Eq!o"), invalid},
         {QStringLiteral("1Eq3^"), invalid}, // fill where a byte needs bits
         {QStringLiteral("0MK^^"), invalid},

@@ -13,6 +13,7 @@
 #include "clock/core/ui/MainWindow.h"
 #include "clock/core/ui/PopupMenu.h"
 #include "clock/core/ui/ToolWindowHost.h"
+#include "clock/net/logic/MailCheck.h"
 #include "common/Cp1251.h"
 #include "tests/support/FakePrompts.h"
 #include "tests/support/FakeServices.h"
@@ -65,6 +66,8 @@ public:
             return program.infoWindow().delayTimer();
         case TimerId::KeyboardIndicator:
             return program.keyboardIndicator().pollTimer();
+        case TimerId::MailCheck:
+            return program.mail().timer();
         default:
             throw std::runtime_error("no feature owns this timer yet");
         }

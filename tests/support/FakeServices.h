@@ -1,7 +1,9 @@
 #pragma once
 
+#include "common/platform/DataProtection.h"
 #include "common/platform/Desktop.h"
 #include "common/platform/KeyboardLayout.h"
+#include "common/platform/OnlineState.h"
 #include "common/platform/PlatformServices.h"
 #include "common/platform/PowerService.h"
 #include "common/platform/Shell.h"
@@ -170,12 +172,55 @@ public:
     std::optional<QString> code = QStringLiteral("00000409");
 };
 
+// Seals by a reversible scramble with a key of the test's choosing; a value
+// sealed under another key does not open. `broken` makes every call fail.
+class FakeProtection : public DataProtection
+{
+public:
+    std::optional<QByteArray> protect(const QByteArray &plain) override
+    {
+        ++protects;
+        if (broken)
+            return std::nullopt;
+        QByteArray out = key;
+        for (char c : plain)
+            out.append(char(c ^ 0x5A));
+        return out;
+    }
+    std::optional<QByteArray> unprotect(const QByteArray &sealed) override
+    {
+        if (broken || !sealed.startsWith(key))
+            return std::nullopt;
+        QByteArray out;
+        for (char c : sealed.mid(key.size()))
+            out.append(char(c ^ 0x5A));
+        return out;
+    }
+    QString problem() const override { return QStringLiteral("нет ключа"); }
+    QByteArray key = "K1:";
+    bool broken = false;
+    int protects = 0;
+};
+
+class FakeOnline : public OnlineState
+{
+public:
+    bool isOnline() override
+    {
+        ++asked;
+        return online;
+    }
+    bool online = true;
+    int asked = 0;
+};
+
 // Every recorded service at once, as the program's platform.
 struct FakePlatform
 {
     PlatformServices services()
     {
-        return {&sound, &shell, &power, &discs, &desktop, &systemClock, &keyboard};
+        return {&sound,   &shell,       &power,    &discs,      &desktop,
+                &systemClock, &keyboard, &protection, &online};
     }
     FakeSound sound;
     FakeShell shell;
@@ -184,6 +229,8 @@ struct FakePlatform
     FakeDesktop desktop;
     FakeSystemClock systemClock;
     FakeKeyboard keyboard;
+    FakeProtection protection;
+    FakeOnline online;
 };
 
 // The recorded services under their own names, for a fixture to inherit.
@@ -197,6 +244,8 @@ struct RecordedServices
     FakeDesktop &desktop = fakes.desktop;
     FakeSystemClock &systemClock = fakes.systemClock;
     FakeKeyboard &keyboard = fakes.keyboard;
+    FakeProtection &protection = fakes.protection;
+    FakeOnline &online = fakes.online;
 };
 
 } // namespace vremix::test

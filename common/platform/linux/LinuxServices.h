@@ -7,7 +7,9 @@
 #include "common/platform/linux/DesktopShell.h"
 #include "common/platform/linux/LazySoundService.h"
 #include "common/platform/linux/LogindPower.h"
+#include "common/platform/linux/NetworkOnlineState.h"
 #include "common/platform/linux/TimedatedClock.h"
+#include "common/platform/linux/UserKeyProtection.h"
 #include "common/platform/linux/XdgDesktop.h"
 #include "common/platform/linux/XkbKeyboardLayout.h"
 
@@ -25,7 +27,8 @@ struct LinuxServices
 
     PlatformServices services()
     {
-        return {&sound, &shell, &desktopPower, &discs, &desktop, &systemClock, &keyboard};
+        return {&sound,       &shell,    &desktopPower, &discs,  &desktop,
+                &systemClock, &keyboard, &protection,   &online};
     }
 
     LazySoundService sound;
@@ -36,6 +39,8 @@ struct LinuxServices
     XdgDesktop desktop;
     TimedatedClock systemClock;
     XkbKeyboardLayout keyboard;
+    UserKeyProtection protection{UserKeyProtection::defaultKeyFile()};
+    NetworkOnlineState online;
 };
 
 } // namespace vremix

@@ -93,11 +93,11 @@ TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
           "scrollLine",     "stickyNotes", "autostart",     "chooseFont",  "transparencyOn",
           "settings",       "dateTime",    "journalView",   "skin",        "keyboardIndicator",
           "calculators",    "calculator",  "netCalculator", "numberWords", "integerWords",
-          "sumRub",         "sumUah"})
+          "sumRub",         "sumUah",      "mail",          "mailCheck",   "mailSettings"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
     for (const char *id : {"dateCalculator", "countdown", "units", "passwords", "timer", "coin"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id : {"notes", "sms", "informer", "infoWindow", "pingNow", "mail"}) {
+    for (const char *id : {"notes", "sms", "informer", "infoWindow", "pingNow"}) {
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->toolTip().isEmpty()) << id;
     }

@@ -1,0 +1,172 @@
+#include "clock/net/logic/MailCheck.h"
+
+#include "clock/core/logic/ClockApp.h"
+#include "clock/core/logic/ClockContext.h"
+#include "clock/core/logic/MenuBinder.h"
+#include "clock/core/logic/SettingsStore.h"
+#include "clock/core/logic/TimerTable.h"
+#include "common/CredentialCodec.h"
+#include "common/IniFile.h"
+#include "common/Prompts.h"
+#include "common/platform/OnlineState.h"
+#include "common/platform/Sound.h"
+
+namespace vremix::net {
+
+MailCheck::MailCheck(const clock::ClockContext &ctx, MailNotice &notice,
+                     std::function<void()> openSettings, QObject *parent)
+    : QObject(parent), m_ctx(ctx), m_notice(notice),
+      m_path(ctx.profile.userFile(mailkeys::file))
+{
+    clock::setUpTimer(m_timer, clock::TimerId::MailCheck);
+    const CredentialCodec codec(m_ctx.platform.protection);
+    m_settings = loadMailSettings(IniFile(m_path), codec, &m_loadProblems);
+    followSettings();
+
+    connect(&m_timer, &QTimer::timeout, this, &MailCheck::run);
+    connect(&m_client, &Pop3Client::finished, this, [this](const Pop3Result &result) {
+        if (m_current >= 0)
+            accountDone(m_current, result);
+    });
+    m_ctx.menu.bind(QStringLiteral("mailCheck"), [this] { run(); });
+    m_ctx.menu.bind(QStringLiteral("mailSettings"), std::move(openSettings));
+    m_ctx.store.addCompanionFile([this] { return save(); });
+}
+
+void MailCheck::followSettings()
+{
+    // An interval of 0 keeps the check switched on but never fires.
+    if (m_settings.intervalMs > 0)
+        m_timer.setInterval(m_settings.intervalMs);
+    if (m_settings.checkEnabled && m_settings.intervalMs > 0) {
+        if (!m_timer.isActive())
+            m_timer.start();
+    } else {
+        m_timer.stop();
+    }
+}
+
+void MailCheck::apply(const MailSettings &settings)
+{
+    m_settings = settings;
+    followSettings();
+    emit statusChanged();
+}
+
+bool MailCheck::save()
+{
+    IniFile ini(m_path);
+    const CredentialCodec codec(m_ctx.platform.protection);
+    m_saveProblem = storeMailSettings(m_settings, codec, ini);
+    if (!m_saveProblem.isEmpty())
+        return false;
+    if (!ini.save()) {
+        m_saveProblem = QStringLiteral("Файл %1 не удалось записать.").arg(m_path);
+        return false;
+    }
+    return true;
+}
+
+QList<MailStatus> MailCheck::status() const
+{
+    QList<MailStatus> list;
+    for (int i = 0; i < MailSettings::kAccounts; ++i) {
+        const MailAccount &a = m_settings.accounts[i];
+        const Runtime &r = m_runtime[i];
+        list.append({a.name, a.enabled, r.count, r.size, r.lastCheck});
+    }
+    return list;
+}
+
+void MailCheck::run()
+{
+    if (m_running)
+        return;
+    if (m_ctx.platform.online && !m_ctx.platform.online->isOnline())
+        return;
+    m_notice.close();
+    m_running = true;
+    m_news = false;
+    m_text = kNoticeStart.toString();
+    nextAccount(-1);
+}
+
+void MailCheck::nextAccount(int after)
+{
+    for (int i = after + 1; i < MailSettings::kAccounts; ++i) {
+        if (!m_settings.accounts[i].enabled)
+            continue;
+        if (after < 0) {
+            checkAccount(i);
+        } else {
+            // A second between two mailboxes.
+            QTimer::singleShot(m_pauseMs, this, [this, i] {
+                if (m_running)
+                    checkAccount(i);
+            });
+        }
+        return;
+    }
+    endRun();
+}
+
+void MailCheck::checkAccount(int index)
+{
+    const MailAccount &a = m_settings.accounts[index];
+    Runtime &r = m_runtime[index];
+    r.count = 0;
+    r.size = 0;
+    emit statusChanged();
+    m_current = index;
+    if (!a.unreadable.isEmpty()) {
+        Pop3Result broken;
+        broken.error = QStringLiteral("Логин, пароль или сервер этого ящика не удаётся прочитать "
+                                      "из файла настроек; введите их заново в настройках почты.");
+        QMetaObject::invokeMethod(
+            this, [this, index, broken] { accountDone(index, broken); }, Qt::QueuedConnection);
+        return;
+    }
+    m_client.start({a.host, a.port, a.login, a.password}, m_options);
+}
+
+void MailCheck::accountDone(int index, const Pop3Result &result)
+{
+    m_current = -1;
+    const MailAccount &a = m_settings.accounts[index];
+    Runtime &r = m_runtime[index];
+    if (!result.ok) {
+        // The run ends at this mailbox; later ones wait for the next run.
+        m_running = false;
+        emit statusChanged();
+        emit runFinished();
+        m_ctx.prompts.message(clock::applicationTitle(),
+                              QStringLiteral("Проверка почты «%1»: %2").arg(a.name, result.error),
+                              MessageIcon::Error);
+        return;
+    }
+    r.count = result.count;
+    if (result.count > 0) {
+        r.size = result.size;
+        if (!m_settings.onlyOnSizeChange || r.announced != r.size) {
+            m_news = true;
+            r.announced = r.size;
+            m_text += QStringLiteral(" \n ") + a.name;
+        }
+    }
+    r.lastCheck = m_ctx.now();
+    emit statusChanged();
+    nextAccount(index);
+}
+
+void MailCheck::endRun()
+{
+    m_running = false;
+    if (m_settings.notify && m_news) {
+        if (m_ctx.platform.sound)
+            m_ctx.platform.sound->play({QStringLiteral("mail.WAV")}, {});
+        m_notice.show(kNoticeTitle.toString(), m_text);
+    }
+    emit runFinished();
+}
+
+} // namespace vremix::net

@@ -1,0 +1,253 @@
+#include "clock/net/logic/Pop3Client.h"
+
+#include "common/Cp1251.h"
+
+#include <QSslConfiguration>
+
+namespace vremix::net {
+
+Pop3Client::Pop3Client(QObject *parent) : QObject(parent)
+{
+    m_timeout.setSingleShot(true);
+    connect(&m_timeout, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("Сервер %1 не ответил за %2 с.")
+                 .arg(m_account.host)
+                 .arg(m_options.readTimeoutMs / 1000.0));
+    });
+}
+
+Pop3Client::~Pop3Client()
+{
+    abort();
+}
+
+void Pop3Client::start(const Pop3Account &account, const Pop3Options &options)
+{
+    abort();
+    m_account = account;
+    m_options = options;
+    m_result = {};
+    m_reader.clear();
+    m_listing.clear();
+    m_sslProblem.clear();
+
+    m_socket = new QSslSocket(this);
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    if (!options.extraCaCertificates.isEmpty())
+        config.addCaCertificates(options.extraCaCertificates);
+    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    m_socket->setSslConfiguration(config);
+    connect(m_socket, &QSslSocket::readyRead, this, &Pop3Client::onReadyRead);
+    connect(m_socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
+        QStringList texts;
+        for (const QSslError &e : errors)
+            texts.append(e.errorString());
+        m_sslProblem = texts.join(QStringLiteral("; "));
+    });
+    connect(m_socket, &QSslSocket::encrypted, this, [this] {
+        // After STLS the dialogue goes on where it stopped.
+        if (m_state == State::Stls)
+            sendUser();
+    });
+    connect(m_socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        if (m_state == State::Idle)
+            return;
+        if (m_state == State::Quit) {
+            succeed();
+            return;
+        }
+        if (!m_sslProblem.isEmpty())
+            fail(QStringLiteral("Сертификат сервера %1 не прошёл проверку: %2.")
+                     .arg(m_account.host, m_sslProblem));
+        else
+            fail(QStringLiteral("Ошибка соединения с %1:%2: %3.")
+                     .arg(m_account.host)
+                     .arg(m_account.port)
+                     .arg(m_socket->errorString()));
+    });
+
+    if (m_account.login.contains(u'\r') || m_account.login.contains(u'\n') ||
+        m_account.password.contains(u'\r') || m_account.password.contains(u'\n')) {
+        m_state = State::Greeting;
+        // Delivered through the event loop like every other result.
+        QMetaObject::invokeMethod(
+            this, [this] { fail(QStringLiteral("Логин или пароль содержит перевод строки.")); },
+            Qt::QueuedConnection);
+        return;
+    }
+
+    m_state = State::Greeting;
+    if (m_account.port == m_options.implicitTlsPort) {
+        m_socket->connectToHostEncrypted(m_account.host, quint16(m_account.port));
+        connect(m_socket, &QSslSocket::encrypted, this, [this] {
+            if (m_state == State::Greeting)
+                armTimeout();
+        });
+    } else {
+        m_socket->connectToHost(m_account.host, quint16(m_account.port));
+        connect(m_socket, &QSslSocket::connected, this, [this] { armTimeout(); });
+    }
+}
+
+void Pop3Client::abort()
+{
+    m_timeout.stop();
+    m_state = State::Idle;
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+        m_socket = nullptr;
+    }
+}
+
+void Pop3Client::armTimeout()
+{
+    m_timeout.start(m_options.readTimeoutMs);
+}
+
+void Pop3Client::onReadyRead()
+{
+    if (!m_socket)
+        return;
+    m_reader.append(m_socket->readAll());
+    // Data came: the wait starts again.
+    if (m_state != State::Idle)
+        armTimeout();
+    while (m_state != State::Idle) {
+        std::optional<QByteArray> line = m_reader.nextLine();
+        if (!line)
+            break;
+        onLine(*line);
+        // STLS: the rest of the bytes belong to the TLS handshake.
+        if (m_state == State::Stls && m_socket && m_socket->isEncrypted() == false &&
+            m_socket->mode() != QSslSocket::UnencryptedMode)
+            break;
+    }
+    if (m_reader.overflowed() && m_state != State::Idle)
+        fail(QStringLiteral("Сервер %1 прислал ответ, который не похож на POP3.")
+                 .arg(m_account.host));
+}
+
+QString Pop3Client::serverSays(const Pop3Status &status) const
+{
+    return QStringLiteral("Сервер %1 ответил: -ERR %2").arg(m_account.host, status.text).trimmed();
+}
+
+void Pop3Client::send(const QByteArray &command, State next)
+{
+    m_state = next;
+    m_socket->write(command + "\r\n");
+    armTimeout();
+}
+
+void Pop3Client::sendUser()
+{
+    send("USER " + toCp1251(m_account.login), State::User);
+}
+
+void Pop3Client::onLine(const QByteArray &line)
+{
+    // Lines of a multi-line reply.
+    if (m_state == State::CapaList || m_state == State::ListLines) {
+        if (!m_listing.add(line))
+            return;
+        if (m_state == State::CapaList) {
+            if (pop3OffersStls(m_listing.lines()) && m_account.port != m_options.implicitTlsPort)
+                send("STLS", State::Stls);
+            else
+                sendUser();
+            return;
+        }
+        const std::optional<qint64> sum = sumPop3Listing(m_listing.lines());
+        if (!sum) {
+            fail(QStringLiteral("Сервер %1 прислал неверный список писем.").arg(m_account.host));
+            return;
+        }
+        m_result.size = *sum;
+        send("QUIT", State::Quit);
+        return;
+    }
+
+    const std::optional<Pop3Status> status = parsePop3Status(line);
+    if (!status) {
+        fail(QStringLiteral("Сервер %1 прислал ответ, который не похож на POP3: %2")
+                 .arg(m_account.host, QString::fromLatin1(line.left(80))));
+        return;
+    }
+    switch (m_state) {
+    case State::Greeting:
+        if (!status->ok)
+            return fail(serverSays(*status));
+        if (m_account.port == m_options.implicitTlsPort)
+            return sendUser();
+        m_listing.clear();
+        return send("CAPA", State::Capa);
+    case State::Capa:
+        if (!status->ok)
+            return sendUser(); // no capabilities to tell: no STLS either
+        m_listing.clear();
+        m_state = State::CapaList;
+        return;
+    case State::Stls:
+        if (!status->ok)
+            return fail(serverSays(*status));
+        m_timeout.start(m_options.readTimeoutMs);
+        m_socket->startClientEncryption();
+        return;
+    case State::User:
+        if (!status->ok)
+            return fail(serverSays(*status));
+        return send("PASS " + toCp1251(m_account.password), State::Pass);
+    case State::Pass:
+        if (!status->ok)
+            return fail(serverSays(*status));
+        return send("STAT", State::Stat);
+    case State::Stat: {
+        if (!status->ok)
+            return fail(serverSays(*status));
+        const auto stat = parsePop3Stat(status->text.toLatin1());
+        if (!stat)
+            return fail(QStringLiteral("Сервер %1 прислал неверный ответ на STAT.")
+                            .arg(m_account.host));
+        m_result.count = stat->first;
+        if (m_result.count > 0)
+            return send("LIST", State::List);
+        return send("QUIT", State::Quit);
+    }
+    case State::List:
+        if (!status->ok)
+            return fail(serverSays(*status));
+        m_listing.clear();
+        m_state = State::ListLines;
+        return;
+    case State::Quit:
+        return succeed();
+    default:
+        return;
+    }
+}
+
+void Pop3Client::fail(const QString &error)
+{
+    Pop3Result result;
+    result.error = error;
+    finish(result);
+}
+
+void Pop3Client::succeed()
+{
+    Pop3Result result = m_result;
+    result.ok = true;
+    finish(result);
+}
+
+void Pop3Client::finish(Pop3Result result)
+{
+    if (m_state == State::Idle)
+        return;
+    abort();
+    emit finished(result);
+}
+
+} // namespace vremix::net

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "common/ui/ToolWindow.h"
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace vremix {
+class Prompts;
+}
+
+namespace vremix::net {
+
+class MailCheck;
+
+// "Настройка проверки E-Mail ": the general switches and interval, and five
+// accounts with host, port, login, masked password and name.
+class MailSettingsWindow : public ToolWindow
+{
+    Q_OBJECT
+public:
+    MailSettingsWindow(MailCheck &mail, Prompts &prompts, QChar decimalSeparator,
+                       std::function<bool()> saveSettings, std::function<void(int)> showHelp,
+                       QWidget *parent = nullptr);
+
+    static QString windowName() { return QStringLiteral("Настройка проверки E-Mail "); }
+
+    // "Сохранить ": takes the boxes over in order, saves and closes; a box that
+    // does not convert stops it with a message and the window stays open.
+    void saveClicked();
+
+private:
+    struct AccountBoxes
+    {
+        QCheckBox *enabled;
+        QLineEdit *host;
+        QLineEdit *port;
+        QLineEdit *login;
+        QLineEdit *password;
+        QLineEdit *name;
+    };
+    void fill();
+
+    MailCheck &m_mail;
+    Prompts &m_prompts;
+    QChar m_decimalSeparator;
+    std::function<bool()> m_saveSettings;
+    QCheckBox *m_enabled;
+    QCheckBox *m_notify;
+    QCheckBox *m_onlyOnSizeChange;
+    QLineEdit *m_interval;
+    std::array<AccountBoxes, 5> m_accounts;
+    // What each credential box showed, to tell an edit from an unread value.
+    std::array<std::array<QString, 3>, 5> m_shown;
+};
+
+} // namespace vremix::net

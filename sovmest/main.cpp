@@ -1,0 +1,22 @@
+#include "common/Profile.h"
+#include "common/platform/linux/DesktopShell.h"
+#include "common/platform/linux/UserKeyProtection.h"
+#include "sovmest/ui/CompatibilityWindow.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Vremix"));
+    // The window's title is the application's title, so no display name
+    // is added to it.
+    const vremix::Profile profile =
+        vremix::Profile::detect(QCoreApplication::applicationDirPath());
+    vremix::DesktopShell shell;
+    vremix::UserKeyProtection protection(vremix::UserKeyProtection::defaultKeyFile());
+    vremix::sovmest::CompatibilityWindow window(profile, shell, &protection,
+                                                [] { QCoreApplication::exit(0); });
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "common/Profile.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QPlainTextEdit;
+
+namespace vremix {
+class DataProtection;
+class ShellService;
+} // namespace vremix
+
+namespace vremix::sovmest {
+
+// The program's web page, opened when the tool ends.
+inline constexpr QStringView kWebPage = u"https://vremix.sourceforge.io/";
+
+// "Совместимость версий Vremix": the note for users of old releases, the
+// button that converts their files and the button that leaves. Either way
+// the clock starts and the web page opens when the tool ends.
+class CompatibilityWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    // `quit` ends the program at once ("Выход").
+    CompatibilityWindow(Profile profile, ShellService &shell, DataProtection *protection,
+                        std::function<void()> quit, QWidget *parent = nullptr);
+
+    static QString title() { return QStringLiteral("Совместимость версий Vremix"); }
+    static QStringList noteLines();
+
+    void convert();
+    void leave();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void startClockAndPage();
+
+    Profile m_profile;
+    ShellService &m_shell;
+    DataProtection *m_protection;
+    std::function<void()> m_quit;
+    QPlainTextEdit *m_memo;
+    bool m_started = false;
+};
+
+} // namespace vremix::sovmest
