@@ -26,6 +26,8 @@
 #include "clock/net/logic/MailCheck.h"
 #include "clock/net/ui/MailNoticeBox.h"
 #include "clock/net/ui/MailSettingsWindow.h"
+#include "clock/net/ui/PingReporter.h"
+#include "clock/net/ui/SmsSender.h"
 #include "common/Prompts.h"
 
 #include <QGuiApplication>
@@ -134,6 +136,12 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
                 [this] { return m_store->save(); }, [this](int topic) { m_help->show(topic); });
         });
     });
+    m_sms = std::make_unique<net::SmsSender>(ctx, *m_tools, [this](int t) { m_help->show(t); });
+    m_pingBox = std::make_unique<net::MailNoticeBox>(QMessageBox::Warning, QStringLiteral("ping"));
+    m_pingReporter = std::make_unique<net::PingReporter>(ctx, *m_pingBox);
+    m_ping = std::make_unique<net::PingMonitor>(ctx, *m_pingReporter);
+    // No ping may outlive the program.
+    connect(m_lifetime.get(), &ProgramLifetime::stopping, m_ping.get(), &net::PingMonitor::stop);
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

@@ -19,6 +19,9 @@ class Calculators;
 namespace vremix::net {
 class MailCheck;
 class MailNoticeBox;
+class PingMonitor;
+class PingReporter;
+class SmsSender;
 } // namespace vremix::net
 
 namespace vremix::clock {
@@ -83,6 +86,9 @@ public:
     calc::Calculators &calculators() { return *m_calculators; }
     net::MailCheck &mail() { return *m_mail; }
     net::MailNoticeBox &mailNotice() { return *m_mailNotice; }
+    net::PingMonitor &ping() { return *m_ping; }
+    net::PingReporter &pingReporter() { return *m_pingReporter; }
+    net::MailNoticeBox &pingBox() { return *m_pingBox; }
 
 private:
     ClockEnvironment m_env;
@@ -112,6 +118,10 @@ private:
     std::unique_ptr<calc::Calculators> m_calculators;
     std::unique_ptr<net::MailNoticeBox> m_mailNotice;
     std::unique_ptr<net::MailCheck> m_mail;
+    std::unique_ptr<net::SmsSender> m_sms;
+    std::unique_ptr<net::MailNoticeBox> m_pingBox;
+    std::unique_ptr<net::PingReporter> m_pingReporter;
+    std::unique_ptr<net::PingMonitor> m_ping;
 };
 
 } // namespace vremix::clock

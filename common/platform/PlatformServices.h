@@ -5,6 +5,7 @@ namespace vremix {
 class DataProtection;
 class DesktopServices;
 class DiscDrives;
+class EchoService;
 class KeyboardLayoutService;
 class OnlineState;
 class PowerService;
@@ -25,6 +26,7 @@ struct PlatformServices
     KeyboardLayoutService *keyboard = nullptr;
     DataProtection *protection = nullptr;
     OnlineState *online = nullptr;
+    EchoService *echo = nullptr;
 };
 
 } // namespace vremix

@@ -2,6 +2,7 @@
 
 #include "common/platform/DataProtection.h"
 #include "common/platform/Desktop.h"
+#include "common/platform/Echo.h"
 #include "common/platform/KeyboardLayout.h"
 #include "common/platform/OnlineState.h"
 #include "common/platform/PlatformServices.h"
@@ -214,13 +215,51 @@ public:
     int asked = 0;
 };
 
+// Pings nothing: the test says how each ping ends.
+class FakeEcho : public EchoService
+{
+public:
+    void ping(const QString &host, int count) override
+    {
+        pinged.append(host);
+        counts.append(count);
+    }
+    void stop() override { ++stops; }
+
+    // `count` requests, `rtts` the round trips of the replies among them.
+    void answer(QList<int> rtts, int count = 5)
+    {
+        EchoStatistics s;
+        qint64 total = 0;
+        for (int i = 0; i < count; ++i) {
+            ++s.sent;
+            if (i < rtts.size()) {
+                const int ms = rtts[i];
+                s.minimum = s.received ? std::min(s.minimum, ms) : ms;
+                s.maximum = s.received ? std::max(s.maximum, ms) : ms;
+                ++s.received;
+                total += ms;
+                s.average = int(total / s.received);
+            }
+            emit echoFinished(s);
+        }
+        emit completed(s.received > 0, s);
+    }
+    void silent() { answer({}); }
+    void fail() { emit failed(QStringLiteral("Host not found")); }
+
+    QStringList pinged;
+    QList<int> counts;
+    int stops = 0;
+};
+
 // Every recorded service at once, as the program's platform.
 struct FakePlatform
 {
     PlatformServices services()
     {
-        return {&sound,   &shell,       &power,    &discs,      &desktop,
-                &systemClock, &keyboard, &protection, &online};
+        return {&sound,       &shell,    &power,      &discs,  &desktop,
+                &systemClock, &keyboard, &protection, &online, &echo};
     }
     FakeSound sound;
     FakeShell shell;
@@ -231,6 +270,7 @@ struct FakePlatform
     FakeKeyboard keyboard;
     FakeProtection protection;
     FakeOnline online;
+    FakeEcho echo;
 };
 
 // The recorded services under their own names, for a fixture to inherit.
@@ -246,6 +286,7 @@ struct RecordedServices
     FakeKeyboard &keyboard = fakes.keyboard;
     FakeProtection &protection = fakes.protection;
     FakeOnline &online = fakes.online;
+    FakeEcho &echo = fakes.echo;
 };
 
 } // namespace vremix::test

@@ -5,6 +5,7 @@
 #include "clock/core/logic/SettingsStore.h"
 #include "clock/core/logic/TimerTable.h"
 #include "common/FileRead.h"
+#include "common/platform/OnlineState.h"
 
 #include <QPointer>
 #include <QSaveFile>
@@ -24,10 +25,9 @@ QString counts(const EchoStatistics &stats)
 
 } // namespace
 
-PingMonitor::PingMonitor(const clock::ClockContext &ctx, EchoService &echo,
-                         PingReportEffects &effects, std::function<bool()> isOnline,
+PingMonitor::PingMonitor(const clock::ClockContext &ctx, PingReportEffects &effects,
                          QObject *parent)
-    : QObject(parent), m_ctx(ctx), m_echo(echo), m_effects(effects), m_isOnline(std::move(isOnline))
+    : QObject(parent), m_ctx(ctx), m_echo(*ctx.platform.echo), m_effects(effects)
 {
     clock::setUpTimer(m_timer, clock::TimerId::Ping);
     connect(&m_timer, &QTimer::timeout, this, &PingMonitor::startCycle);
@@ -62,6 +62,11 @@ void PingMonitor::followSettings()
     }
 }
 
+bool PingMonitor::isOnline() const
+{
+    return !m_ctx.platform.online || m_ctx.platform.online->isOnline();
+}
+
 QString PingMonitor::timeStamp() const
 {
     return formatDateTime(u"ddddd tt", m_ctx.now(), m_ctx.display);
@@ -82,7 +87,7 @@ void PingMonitor::readList()
 
 void PingMonitor::startCycle()
 {
-    if (!m_isOnline()) {
+    if (!isOnline()) {
         stop();
         if (m_station == QLatin1String("ONLINE")) {
             m_timeStamp = timeStamp();
@@ -183,7 +188,7 @@ void PingMonitor::hostDone()
 
 void PingMonitor::reportStep()
 {
-    if (m_isOnline()) {
+    if (isOnline()) {
         const QString path = resultsPath(m_ctx);
         QSaveFile file(path);
         const QByteArray bytes = pingResultsFileBytes(m_timeStamp, m_hosts);
@@ -200,10 +205,10 @@ void PingMonitor::reportStep()
         m_effects.announceReport(report);
         return;
     }
-    // Shown even when a newer cycle began meanwhile: that cycle will not
-    // report these changes again.
-    m_effects.mailReport(ping.mail, report, [self = QPointer(this), report](bool sent) {
-        if (sent && self)
+    // Shown even when the mail failed (the effects said why) or a newer cycle
+    // began meanwhile: nothing would report these changes again.
+    m_effects.mailReport(ping.mail, report, [self = QPointer(this), report](bool) {
+        if (self)
             self->m_effects.announceReport(report);
     });
 }

@@ -24,7 +24,8 @@ public:
     // Closes the report box of an earlier cycle if it is still open.
     virtual void closeReportBox() = 0;
     // Sends the report to `recipients` (subject "Ping"); `done(true)` once it
-    // went out. A failure is shown by the effects and gives `done(false)`.
+    // went out. A failure is shown by the effects and gives `done(false)`;
+    // the report is announced either way.
     virtual void mailReport(const QString &recipients, const QString &report,
                             std::function<void(bool sent)> done) = 0;
     // Three "DING.WAV", then the box "Ping" with the report.
@@ -41,8 +42,9 @@ class PingMonitor : public QObject
 {
     Q_OBJECT
 public:
-    PingMonitor(const clock::ClockContext &ctx, EchoService &echo, PingReportEffects &effects,
-                std::function<bool()> isOnline, QObject *parent = nullptr);
+    // Pings through the context's echo service, which must be there.
+    PingMonitor(const clock::ClockContext &ctx, PingReportEffects &effects,
+                QObject *parent = nullptr);
 
     void startCycle();
     // Drops the ping under way: the program ends or the timer was turned off.
@@ -74,11 +76,11 @@ private:
     void append(const PingHost &host, const QString &what);
     void reportStep();
     QString timeStamp() const;
+    bool isOnline() const;
 
     const clock::ClockContext &m_ctx;
     EchoService &m_echo;
     PingReportEffects &m_effects;
-    std::function<bool()> m_isOnline;
     QTimer m_timer; // timer 10
 
     QList<PingHost> m_hosts;

@@ -208,8 +208,8 @@ void Pop3Client::onLine(const QByteArray &line)
             return fail(serverSays(*status));
         const auto stat = parsePop3Stat(status->text.toLatin1());
         if (!stat)
-            return fail(QStringLiteral("Сервер %1 прислал неверный ответ на STAT.")
-                            .arg(m_account.host));
+            return fail(
+                QStringLiteral("Сервер %1 прислал неверный ответ на STAT.").arg(m_account.host));
         m_result.count = stat->first;
         if (m_result.count > 0)
             return send("LIST", State::List);

@@ -17,8 +17,8 @@ QByteArray helloName()
 {
     const QByteArray name = QSysInfo::machineHostName().toLatin1();
     for (const char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-                        || c == '-' || c == '.';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '.';
         if (!ok)
             return QByteArrayLiteral("[127.0.0.1]");
     }
@@ -81,8 +81,7 @@ void SmtpClient::send(const SmtpServer &server, const MailMessage &message,
     if (!recipients || recipients->isEmpty())
         return refuse(QStringLiteral("Адрес получателя «%1» неверен.").arg(message.recipients));
     if (!sender || sender->size() != 1)
-        return refuse(
-            QStringLiteral("Адрес отправителя «%1» неверен.").arg(message.senderAddress));
+        return refuse(QStringLiteral("Адрес отправителя «%1» неверен.").arg(message.senderAddress));
     m_recipients = *recipients;
     m_sender = sender->first().toUtf8();
 

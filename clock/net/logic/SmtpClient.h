@@ -51,8 +51,8 @@ public:
     ~SmtpClient() override;
 
     // An attachment path that names no file is ignored, as if it were empty.
-    void send(const SmtpServer &server, const MailMessage &message,
-              const QString &attachmentPath, const SmtpOptions &options = {});
+    void send(const SmtpServer &server, const MailMessage &message, const QString &attachmentPath,
+              const SmtpOptions &options = {});
     bool isRunning() const { return m_state != State::Idle; }
     // Drops the connection; a send under way ends with an error.
     void disconnectNow();

@@ -46,9 +46,9 @@ QByteArray mailDate(const QDateTime &date)
 {
     const int offset = date.offsetFromUtc() / 60;
     const int magnitude = std::abs(offset);
-    return QLocale::c().toString(date, QStringLiteral("ddd, d MMM yyyy HH:mm:ss ")).toLatin1()
-           + (offset < 0 ? '-' : '+')
-           + QByteArray::number(magnitude / 60 * 100 + magnitude % 60).rightJustified(4, '0');
+    return QLocale::c().toString(date, QStringLiteral("ddd, d MMM yyyy HH:mm:ss ")).toLatin1() +
+           (offset < 0 ? '-' : '+') +
+           QByteArray::number(magnitude / 60 * 100 + magnitude % 60).rightJustified(4, '0');
 }
 
 } // namespace
@@ -157,8 +157,8 @@ QByteArray encodeHeaderText(const QString &text)
 {
     QString flat = text;
     flat.replace(u'\r', u' ').replace(u'\n', u' ');
-    if (isPlainAscii(flat) && !flat.contains(QStringLiteral("=?"))
-        && flat.size() <= kMaxHeaderLine - 12)
+    if (isPlainAscii(flat) && !flat.contains(QStringLiteral("=?")) &&
+        flat.size() <= kMaxHeaderLine - 12)
         return flat.toLatin1();
     // Words of 36 bytes stay within a header line together with its name.
     const QByteArray bytes = toCp1251(flat);
@@ -216,8 +216,8 @@ QByteArray composeMailMessage(const MailMessage &message,
     QByteArray out = from + "\r\n";
     const QStringList to = smtpMailboxes(message.recipients).value_or(QStringList());
     const QString oneLine = to.join(u", ");
-    out += "To: " + (oneLine.size() + 4 > kMaxHeaderLine ? to.join(u",\r\n ") : oneLine).toUtf8()
-           + "\r\n";
+    out += "To: " + (oneLine.size() + 4 > kMaxHeaderLine ? to.join(u",\r\n ") : oneLine).toUtf8() +
+           "\r\n";
     out += "Subject: " + encodeHeaderText(message.subject) + "\r\n";
     out += "Date: " + mailDate(message.date) + "\r\n";
     out += "MIME-Version: 1.0\r\n";

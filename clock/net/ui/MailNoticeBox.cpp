@@ -12,10 +12,10 @@ MailNoticeBox::~MailNoticeBox()
 void MailNoticeBox::show(const QString &title, const QString &text)
 {
     close();
-    auto *box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, nullptr,
-                                Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
-                                    Qt::WindowStaysOnTopHint);
-    box->setObjectName(QStringLiteral("mailNotice"));
+    auto *box =
+        new QMessageBox(m_icon, title, text, QMessageBox::Ok, nullptr,
+                        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
+    box->setObjectName(m_objectName);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     m_box = box;

@@ -13,12 +13,19 @@ namespace vremix::net {
 class MailNoticeBox : public MailNotice
 {
 public:
+    explicit MailNoticeBox(QMessageBox::Icon icon = QMessageBox::Information,
+                           QString objectName = QStringLiteral("mailNotice"))
+        : m_icon(icon), m_objectName(std::move(objectName))
+    {
+    }
     ~MailNoticeBox() override;
     void show(const QString &title, const QString &text) override;
     void close() override;
     QMessageBox *box() const { return m_box; }
 
 private:
+    QMessageBox::Icon m_icon;
+    QString m_objectName;
     QPointer<QMessageBox> m_box;
 };
 

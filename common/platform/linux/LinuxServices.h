@@ -5,6 +5,7 @@
 #include "common/platform/linux/CdromDrives.h"
 #include "common/platform/linux/DesktopPower.h"
 #include "common/platform/linux/DesktopShell.h"
+#include "common/platform/linux/IcmpEcho.h"
 #include "common/platform/linux/LazySoundService.h"
 #include "common/platform/linux/LogindPower.h"
 #include "common/platform/linux/NetworkOnlineState.h"
@@ -28,7 +29,7 @@ struct LinuxServices
     PlatformServices services()
     {
         return {&sound,       &shell,    &desktopPower, &discs,  &desktop,
-                &systemClock, &keyboard, &protection,   &online};
+                &systemClock, &keyboard, &protection,   &online, &echo};
     }
 
     LazySoundService sound;
@@ -41,6 +42,7 @@ struct LinuxServices
     XkbKeyboardLayout keyboard;
     UserKeyProtection protection{UserKeyProtection::defaultKeyFile()};
     NetworkOnlineState online;
+    IcmpEcho echo;
 };
 
 } // namespace vremix

@@ -95,9 +95,10 @@ TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
           "calculators",    "calculator",  "netCalculator", "numberWords", "integerWords",
           "sumRub",         "sumUah",      "mail",          "mailCheck",   "mailSettings"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id : {"dateCalculator", "countdown", "units", "passwords", "timer", "coin"})
+    for (const char *id :
+         {"dateCalculator", "countdown", "units", "passwords", "timer", "coin", "sms", "pingNow"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id : {"notes", "sms", "informer", "infoWindow", "pingNow"}) {
+    for (const char *id : {"notes", "informer", "infoWindow"}) {
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->toolTip().isEmpty()) << id;
     }

@@ -11,44 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Pings nothing: the test says how each ping ends.
-class FakeEcho : public EchoService
-{
-public:
-    void ping(const QString &host, int count) override
-    {
-        pinged.append(host);
-        counts.append(count);
-    }
-    void stop() override { ++stops; }
-
-    // Five requests, `rtts` the round trips of the replies among them.
-    void answer(QList<int> rtts)
-    {
-        EchoStatistics s;
-        qint64 total = 0;
-        for (int i = 0; i < 5; ++i) {
-            ++s.sent;
-            if (i < rtts.size()) {
-                const int ms = rtts[i];
-                s.minimum = s.received ? std::min(s.minimum, ms) : ms;
-                s.maximum = s.received ? std::max(s.maximum, ms) : ms;
-                ++s.received;
-                total += ms;
-                s.average = int(total / s.received);
-            }
-            emit echoFinished(s);
-        }
-        emit completed(s.received > 0, s);
-    }
-    void silent() { answer({}); }
-    void fail() { emit failed(u"Host not found"_s); }
-
-    QStringList pinged;
-    QList<int> counts;
-    int stops = 0;
-};
-
 class FakeEffects : public PingReportEffects
 {
 public:
@@ -75,7 +37,7 @@ protected:
     void SetUp() override
     {
         loadSettings(u"[Настройки]\r\nПинг_оповещение=1\r\nПинг_Mail=admin@example.com\r\n"_s);
-        monitor = std::make_unique<PingMonitor>(ctx, echo, effects, [this] { return online; });
+        monitor = std::make_unique<PingMonitor>(ctx, effects);
     }
     void writeList(const QString &text)
     {
@@ -94,9 +56,7 @@ protected:
         });
     }
 
-    FakeEcho echo;
     FakeEffects effects;
-    bool online = true;
     std::unique_ptr<PingMonitor> monitor;
     const QString stamp = u"14.12.2026 10:00:00"_s;
 };
@@ -195,7 +155,7 @@ TEST_F(PingMonitorTest, TheStationGoingOfflineAndComingBack)
     echo.answer({1, 1, 1, 1, 1});
     const QByteArray before = results();
 
-    online = false;
+    online.online = false;
     now = now.addSecs(300);
     monitor->startCycle();
     EXPECT_EQ(effects.announced, QStringList({u"14.12.2026 10:05:00\n Station OFFLINE!"_s}));
@@ -205,7 +165,7 @@ TEST_F(PingMonitorTest, TheStationGoingOfflineAndComingBack)
     EXPECT_EQ(effects.announced.size(), 1);
     EXPECT_EQ(results(), before); // not rewritten while offline
 
-    online = true;
+    online.online = true;
     now = now.addSecs(300);
     monitor->startCycle();
     echo.silent();
@@ -227,7 +187,7 @@ TEST_F(PingMonitorTest, NotifyAndMailSwitches)
         {false, false, true, 0, 0}, // results still written, nothing shown
         {false, true, true, 0, 0},  // no mail without notify
         {true, false, true, 0, 1},  {true, true, true, 1, 1},
-        {true, true, false, 1, 0}, // a failed mail skips the sound and the box
+        {true, true, false, 1, 1}, // a failed mail still leaves the sound and the box
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(

@@ -62,8 +62,7 @@ protected:
     {
         SmtpClient client;
         std::optional<SmtpResult> result;
-        QObject::connect(&client, &SmtpClient::finished,
-                         [&](const SmtpResult &r) { result = r; });
+        QObject::connect(&client, &SmtpClient::finished, [&](const SmtpResult &r) { result = r; });
         client.send(server, message, attachment, options);
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 20000));
         return result.value_or(SmtpResult{false, u"no result"_s});
@@ -187,9 +186,8 @@ TEST(SmtpClientFailures, RefusedAndSilentServers)
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
 
-    for (const auto &[port, contains] :
-         {std::pair{refusingPort, u"Ошибка соединения"_s},
-          std::pair{int(silent.serverPort()), u"не ответил"_s}}) {
+    for (const auto &[port, contains] : {std::pair{refusingPort, u"Ошибка соединения"_s},
+                                         std::pair{int(silent.serverPort()), u"не ответил"_s}}) {
         SmtpClient client;
         std::optional<SmtpResult> result;
         QObject::connect(&client, &SmtpClient::finished, [&](const SmtpResult &r) { result = r; });

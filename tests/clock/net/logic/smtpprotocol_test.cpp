@@ -14,7 +14,8 @@ namespace {
 TEST(SmtpReplies, MultiLineRepliesArriveWhole)
 {
     SmtpReplyReader reader;
-    reader.append("220 mail.example ESMTP\r\n250-mail.example\r\n250-STARTTLS\r\n250-AUTH PLAIN LO");
+    reader.append(
+        "220 mail.example ESMTP\r\n250-mail.example\r\n250-STARTTLS\r\n250-AUTH PLAIN LO");
     std::optional<SmtpReply> r = reader.nextReply();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->code, 220);
@@ -39,7 +40,7 @@ TEST(SmtpReplies, MultiLineRepliesArriveWhole)
 TEST(SmtpReplies, ALineThatIsNoReplyBreaksTheReader)
 {
     for (const QByteArray &bad : {QByteArray("hello\r\n"), QByteArray("25\r\n"),
-                                 QByteArray("250x\r\n"), QByteArray(5000, '2')}) {
+                                  QByteArray("250x\r\n"), QByteArray(5000, '2')}) {
         SmtpReplyReader reader;
         reader.append(bad);
         EXPECT_FALSE(reader.nextReply());
@@ -86,8 +87,8 @@ TEST(SmtpHeaders, TextThatNeedsItIsEncodedInWords)
     EXPECT_EQ(encodeHeaderText(u"Ping"_s), QByteArray("Ping"));
     // A line break never starts a header of its own.
     EXPECT_EQ(encodeHeaderText(u"a\r\nBcc: x@y"_s), QByteArray("a  Bcc: x@y"));
-    for (const QString &text : {u"Привет"_s, QString(100, u'щ'), u"=?utf-8?Q?x?="_s,
-                                QString(90, u'x'), QString()}) {
+    for (const QString &text :
+         {u"Привет"_s, QString(100, u'щ'), u"=?utf-8?Q?x?="_s, QString(90, u'x'), QString()}) {
         const QByteArray encoded = encodeHeaderText(text);
         EXPECT_EQ(decodeWords(encoded), text) << encoded.constData();
         for (const QByteArray &line : encoded.split('\n'))
@@ -117,7 +118,8 @@ TEST(SmtpHeaders, QuotedPrintableKeepsLinesShortAndBytesSafe)
 
 TEST(SmtpMessages, DotsAreStuffedAndTheEndIsMarked)
 {
-    EXPECT_EQ(smtpDataPayload("a\r\n.\r\n..b\r\nc\r\n"), QByteArray("a\r\n..\r\n...b\r\nc\r\n.\r\n"));
+    EXPECT_EQ(smtpDataPayload("a\r\n.\r\n..b\r\nc\r\n"),
+              QByteArray("a\r\n..\r\n...b\r\nc\r\n.\r\n"));
     EXPECT_EQ(smtpDataPayload("no end"), QByteArray("no end\r\n.\r\n"));
 }
 

@@ -1,0 +1,190 @@
+#include "clock/net/logic/AddressBook.h"
+
+#include "common/CredentialCodec.h"
+#include "common/IniFile.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace vremix::net {
+
+namespace {
+
+const QString kAddress = QStringLiteral("Адрес");
+const QString kGateway = QStringLiteral("Шлюз");
+const QString kSuffix = QStringLiteral("шлюз");
+const QString kInfo = QStringLiteral("инфа");
+const QString kMissing = QStringLiteral("нету");
+
+QStringList sorted(QStringList names)
+{
+    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return names;
+}
+
+QString fieldName(const QString &recipient)
+{
+    return QStringLiteral("«Адрес» адресата «%1»").arg(recipient);
+}
+
+QString notWritten(const QString &path)
+{
+    return QStringLiteral("Файл «%1» не записан.").arg(path);
+}
+
+} // namespace
+
+AddressBook::AddressBook(QString bookPath, QString gatewaysPath, QString deliveredGatewaysPath)
+    : m_bookPath(std::move(bookPath)), m_gatewaysPath(std::move(gatewaysPath)),
+      m_deliveredGatewaysPath(std::move(deliveredGatewaysPath))
+{
+}
+
+QString AddressBook::readableGatewaysPath() const
+{
+    return QFile::exists(m_gatewaysPath) || m_deliveredGatewaysPath.isEmpty()
+               ? m_gatewaysPath
+               : m_deliveredGatewaysPath;
+}
+
+QStringList AddressBook::recipients() const
+{
+    return sorted(IniFile(m_bookPath).sections());
+}
+
+QStringList AddressBook::gateways() const
+{
+    return sorted(IniFile(readableGatewaysPath()).sections());
+}
+
+Gateway AddressBook::gateway(const QString &name) const
+{
+    const IniFile ini(readableGatewaysPath());
+    return {ini.readString(name, kSuffix, kMissing), ini.readString(name, kInfo, kMissing)};
+}
+
+Recipient AddressBook::recipient(const QString &name, QString *error) const
+{
+    const IniFile book(m_bookPath);
+    Recipient r;
+    // No encoded address can read "нету": the XXE alphabet is Latin.
+    if (const QString stored = book.readString(name, kAddress, kMissing); stored != kMissing) {
+        const CredentialCodec::Result decoded = CredentialCodec::decodeText(stored, fieldName(name));
+        r.address = decoded ? *decoded.value : QString();
+        if (!decoded && error)
+            *error = decoded.error;
+    }
+    r.gatewayName = book.readString(name, kGateway, kMissing);
+    r.gateway = gateway(r.gatewayName);
+    return r;
+}
+
+QString AddressBook::emailAddress(const QString &name, QString *error) const
+{
+    const IniFile book(m_bookPath);
+    const Gateway g = gateway(book.readString(name, kGateway, kMissing));
+    QString address;
+    if (const QString stored = book.readString(name, kAddress, QString()); !stored.isEmpty()) {
+        const CredentialCodec::Result decoded = CredentialCodec::decodeText(stored, fieldName(name));
+        if (decoded)
+            address = *decoded.value;
+        else if (error)
+            *error = decoded.error;
+    }
+    return address + g.suffix;
+}
+
+QString AddressBook::writeRecipient(const QString &erase, const QString &name,
+                                    const QString &address, const QString &gatewayName)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Укажите имя адресата.");
+    const CredentialCodec::Result encoded = CredentialCodec::encodeText(address, fieldName(name));
+    if (!encoded)
+        return encoded.error;
+    IniFile book(m_bookPath);
+    if (!erase.isEmpty())
+        book.eraseSection(erase);
+    book.writeString(name, kAddress, *encoded.value);
+    book.writeString(name, kGateway, gatewayName);
+    return book.save() ? QString() : notWritten(m_bookPath);
+}
+
+QString AddressBook::saveRecipient(const QString &name, const QString &address,
+                                   const QString &gatewayName)
+{
+    return writeRecipient({}, name, address, gatewayName);
+}
+
+QString AddressBook::replaceRecipient(const QString &oldName, const QString &name,
+                                      const QString &address, const QString &gatewayName)
+{
+    return writeRecipient(oldName, name, address, gatewayName);
+}
+
+QString AddressBook::addRecipient()
+{
+    return writeRecipient({}, QStringLiteral("Новый адресат"), QStringLiteral("нет"),
+                          QStringLiteral("нет"));
+}
+
+QString AddressBook::removeRecipient(const QString &name)
+{
+    IniFile book(m_bookPath);
+    book.eraseSection(name);
+    return book.save() ? QString() : notWritten(m_bookPath);
+}
+
+bool AddressBook::ensureOwnGateways() const
+{
+    // The first change starts from the delivered list.
+    if (QFile::exists(m_gatewaysPath) || m_deliveredGatewaysPath.isEmpty()
+        || !QFile::exists(m_deliveredGatewaysPath))
+        return true;
+    return QFile::copy(m_deliveredGatewaysPath, m_gatewaysPath);
+}
+
+QString AddressBook::writeGateway(const QString &erase, const QString &name, const Gateway &g)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Укажите название шлюза.");
+    if (!ensureOwnGateways())
+        return notWritten(m_gatewaysPath);
+    IniFile ini(m_gatewaysPath);
+    if (!erase.isEmpty())
+        ini.eraseSection(erase);
+    ini.writeString(name, kSuffix, g.suffix);
+    ini.writeString(name, kInfo, g.info);
+    return ini.save() ? QString() : notWritten(m_gatewaysPath);
+}
+
+QString AddressBook::saveGateway(const QString &name, const Gateway &gateway)
+{
+    return writeGateway({}, name, gateway);
+}
+
+QString AddressBook::replaceGateway(const QString &oldName, const QString &name,
+                                    const Gateway &gateway)
+{
+    return writeGateway(oldName, name, gateway);
+}
+
+QString AddressBook::addGateway()
+{
+    return writeGateway({}, QStringLiteral("Новый шлюз"),
+                        {QStringLiteral("нет"), QStringLiteral("нет")});
+}
+
+QString AddressBook::removeGateway(const QString &name)
+{
+    if (!ensureOwnGateways())
+        return notWritten(m_gatewaysPath);
+    IniFile ini(m_gatewaysPath);
+    ini.eraseSection(name);
+    return ini.save() ? QString() : notWritten(m_gatewaysPath);
+}
+
+} // namespace vremix::net

@@ -1,0 +1,248 @@
+#include "clock/net/logic/AddressBook.h"
+#include "clock/net/ui/SmsWindow.h"
+#include "common/CredentialCodec.h"
+#include "common/Cp1251.h"
+#include "common/IniFile.h"
+#include "tests/clock/net/logic/SmtpTestServer.h"
+#include "tests/support/FeatureFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace vremix;
+using namespace vremix::net;
+using namespace vremix::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class SmsWindowTest : public FeatureFixture
+{
+protected:
+    void SetUp() override
+    {
+        writeAll(files.transliteration,
+                 toCp1251(u"[default]\r\nп=p\r\nр=r\r\nи=i\r\nв=v\r\nе=e\r\nт=t\r\nщ=sch\r\n"
+                          u"[other]\r\nп=P\r\n"_s));
+        writeAll(files.deliveredGateways,
+                 toCp1251(u"[Оператор]\r\nшлюз=@sms.example.ru\r\nинфа=для теста\r\n"_s));
+    }
+    SmsWindow &open()
+    {
+        window = std::make_unique<SmsWindow>(files, &protection, prompts, [this] { return now; },
+                                             [this](int topic) { helpTopics.append(topic); });
+        window->show();
+        return *window;
+    }
+    template <class W> W *child(const char *name)
+    {
+        W *w = window->findChild<W *>(QLatin1String(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    void type(const char *name, const QString &text) { child<QLineEdit>(name)->setText(text); }
+    void click(const char *name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
+    QPlainTextEdit *memo(int i) { return child<QPlainTextEdit>(i == 0 ? "message" : "translit"); }
+    void pick(QListWidget *list, const QString &text)
+    {
+        const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        emit list->itemClicked(found[0]);
+    }
+
+    QString shared(const QString &name) const { return dir.filePath(name); }
+    SmsFiles files{profile.userFile(u" sms.ini"), profile.userFile(u" book.ini"),
+                   dir.filePath(u"shluz.ini"_s), dir.filePath(u"delivered-shluz.ini"_s),
+                   dir.filePath(u"translit.ini"_s)};
+    std::unique_ptr<SmsWindow> window;
+    QList<int> helpTopics;
+};
+
+TEST_F(SmsWindowTest, SettingsAreShownAndKeptOnClose)
+{
+    SmsWindow &w = open();
+    EXPECT_EQ(w.windowTitle(), u"Отправка SMS/E-Mail"_s);
+    // A user who never saved: empty credentials rather than the placeholder's odd letters.
+    EXPECT_EQ(child<QLineEdit>("server")->text(), QString());
+    EXPECT_EQ(child<QLineEdit>("port")->text(), u"25"_s);
+    EXPECT_EQ(child<QLineEdit>("senderName")->text(), u"нету"_s);
+    EXPECT_EQ(child<QLineEdit>("password")->echoMode(), QLineEdit::Password);
+
+    type("server", u"smtp.example.ru"_s);
+    type("port", u"587"_s);
+    type("login", u"ivan"_s);
+    type("password", u"тайна"_s);
+    child<QCheckBox>("authenticate")->setChecked(true);
+    type("senderName", u"Иван"_s);
+    EXPECT_TRUE(w.close());
+
+    const IniFile ini(files.settings);
+    const QString section = u"Настройки"_s;
+    EXPECT_EQ(ini.readString(section, u"От_кого", {}), u"Иван"_s);
+    EXPECT_EQ(ini.readInteger(section, u"Порт", 0), 587);
+    EXPECT_TRUE(ini.readBool(section, u"Аутентификация", false));
+    EXPECT_EQ(*CredentialCodec::decodeText(ini.readString(section, u"Сервер", {}), {}).value,
+              u"smtp.example.ru"_s);
+    const QString stored = ini.readString(section, u"Пароль", {});
+    EXPECT_TRUE(CredentialCodec::isPasswordForm(stored));
+    EXPECT_FALSE(stored.contains(u"тайна"_s));
+
+    open();
+    EXPECT_EQ(child<QLineEdit>("server")->text(), u"smtp.example.ru"_s);
+    EXPECT_EQ(child<QLineEdit>("password")->text(), u"тайна"_s);
+    EXPECT_TRUE(child<QCheckBox>("authenticate")->isChecked());
+    click("help");
+    EXPECT_EQ(helpTopics, QList<int>({21}));
+}
+
+TEST_F(SmsWindowTest, APortThatIsNoNumberKeepsTheWindowOpen)
+{
+    SmsWindow &w = open();
+    type("port", u"25a"_s);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].text, u"'25a' is not a valid integer value"_s);
+    EXPECT_FALSE(QFile::exists(files.settings));
+    type("port", u"25"_s);
+    EXPECT_TRUE(w.close());
+}
+
+TEST_F(SmsWindowTest, TheAddressBookButtonsWriteTheFilesAtOnce)
+{
+    open();
+    auto *people = child<QListWidget>("recipients");
+    auto *gateways = child<QListWidget>("gateways");
+    EXPECT_EQ(gateways->count(), 1); // the delivered list
+
+    click("recipientAdd");
+    click("recipientAdd");
+    EXPECT_EQ(IniFile(files.book).sections(), QStringList({u"Новый адресат"_s}));
+    pick(people, u"Новый адресат"_s);
+    EXPECT_EQ(child<QLineEdit>("recipientAddress")->text(), u"нет"_s);
+
+    // Renaming: replace the picked one with what the boxes say, bound to the shown gateway.
+    pick(gateways, u"Оператор"_s);
+    type("name", u"Мама"_s);
+    type("recipientAddress", u"79161234567"_s);
+    click("recipientReplace");
+    EXPECT_EQ(IniFile(files.book).sections(), QStringList({u"Мама"_s}));
+    EXPECT_EQ(people->count(), 1);
+
+    // The "Кому" list knows her and builds her address.
+    auto *to = child<QComboBox>("to");
+    ASSERT_EQ(to->count(), 1);
+    emit to->textActivated(u"Мама"_s);
+    EXPECT_EQ(child<QLineEdit>("address")->text(), u"79161234567@sms.example.ru"_s);
+
+    // A gateway change goes to the data folder's own list, starting from the delivered one.
+    click("gatewayAdd");
+    EXPECT_EQ(IniFile(files.gateways).sections(), QStringList({u"Оператор"_s, u"Новый шлюз"_s}));
+    EXPECT_EQ(IniFile(files.deliveredGateways).sections(), QStringList({u"Оператор"_s}));
+    pick(gateways, u"Новый шлюз"_s);
+    click("gatewayRemove");
+    EXPECT_EQ(gateways->count(), 1);
+    pick(people, u"Мама"_s);
+    EXPECT_EQ(child<QLineEdit>("gatewaySuffix")->text(), u"@sms.example.ru"_s);
+    click("recipientRemove");
+    EXPECT_EQ(people->count(), 0);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(SmsWindowTest, TransliterationFillsTheSecondMemo)
+{
+    open();
+    type("subject", u"Привет"_s);
+    memo(0)->setPlainText(u"привет\nщит"_s);
+    EXPECT_EQ(child<QLabel>("counter1")->text(), u"9"_s);
+    click("transliterate");
+    EXPECT_EQ(child<QComboBox>("scheme")->currentText(), u"default"_s);
+    EXPECT_EQ(child<QLineEdit>("subject")->text(), u"privet"_s);
+    EXPECT_EQ(memo(1)->toPlainText(), u"privet\nschit"_s);
+    EXPECT_EQ(child<QLabel>("counter2")->text(), u"11"_s);
+}
+
+class SmsSendingTest : public SmsWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        SmsWindowTest::SetUp();
+        const QString why = SmtpTestServer::unavailable();
+        if (!why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        ASSERT_TRUE(server.start());
+        open();
+        window->smtpOptions().extraCaCertificates = server.certificates;
+        window->smtpOptions().timeoutMs = 5000;
+        window->partPause().setInterval(10);
+        type("server", u"127.0.0.1"_s);
+        type("port", QString::number(server.plainPort));
+        child<QCheckBox>("authenticate")->setChecked(true);
+        type("login", u"alice"_s);
+        type("password", u"секрет"_s);
+        type("senderAddress", u"clock@example.com"_s);
+        type("address", u"ivan@example.com"_s);
+        type("subject", u"Тест"_s);
+    }
+    bool sendAndWait(const char *button)
+    {
+        std::optional<bool> done;
+        QObject::connect(window.get(), &SmsWindow::sendingFinished, [&](bool ok) { done = ok; });
+        click(button);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done.has_value(); }, 20000));
+        return done.value_or(false);
+    }
+    QStringList body(int n)
+    {
+        const QJsonObject part = server.message(n)[u"parts"_s].toArray()[0].toObject();
+        return fromCp1251(QByteArray::fromBase64(part[u"base64"_s].toString().toLatin1()))
+            .split(u"\r\n"_s, Qt::SkipEmptyParts);
+    }
+
+    SmtpTestServer server;
+};
+
+TEST_F(SmsSendingTest, ATextGoesInNumberedPartsAndComesBack)
+{
+    const QString text = QString(30, u'а') + u'\n' + QString(40, u'б') + u'\n' + QString(10, u'в');
+    memo(0)->setPlainText(text);
+    type("partLength1", u"64"_s);
+    ASSERT_TRUE(sendAndWait("sendParts1"));
+    ASSERT_EQ(server.messageCount(), 2);
+    EXPECT_EQ(body(1), QStringList({QString(30, u'а'), u"-1of2-"_s}));
+    EXPECT_EQ(body(2), QStringList({QString(40, u'б'), QString(10, u'в'), u"-2of2-"_s}));
+    EXPECT_EQ(server.message(1)[u"subject"_s].toString(), u"Тест"_s);
+    EXPECT_EQ(memo(0)->toPlainText(), text);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    // Whole, and the transliterated memo.
+    memo(1)->setPlainText(u"privet"_s);
+    ASSERT_TRUE(sendAndWait("sendTranslit"));
+    EXPECT_EQ(body(3), QStringList({u"privet"_s}));
+}
+
+TEST_F(SmsSendingTest, AFailedPartStopsTheRestAndTheTextComesBack)
+{
+    type("address", u"nobody@example.com"_s);
+    const QString text = u"один\nдва\nтри"_s;
+    memo(0)->setPlainText(text);
+    type("partLength1", u"3"_s);
+    EXPECT_FALSE(sendAndWait("sendParts1"));
+    EXPECT_EQ(server.messageCount(), 0);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.contains(u"550"_s));
+    EXPECT_EQ(memo(0)->toPlainText(), text);
+    EXPECT_TRUE(child<QPushButton>("sendParts1")->isEnabled());
+}
+
+} // namespace
