@@ -72,7 +72,8 @@ Recipient AddressBook::recipient(const QString &name, QString *error) const
     Recipient r;
     // No encoded address can read "нету": the XXE alphabet is Latin.
     if (const QString stored = book.readString(name, kAddress, kMissing); stored != kMissing) {
-        const CredentialCodec::Result decoded = CredentialCodec::decodeText(stored, fieldName(name));
+        const CredentialCodec::Result decoded =
+            CredentialCodec::decodeText(stored, fieldName(name));
         r.address = decoded ? *decoded.value : QString();
         if (!decoded && error)
             *error = decoded.error;
@@ -88,7 +89,8 @@ QString AddressBook::emailAddress(const QString &name, QString *error) const
     const Gateway g = gateway(book.readString(name, kGateway, kMissing));
     QString address;
     if (const QString stored = book.readString(name, kAddress, QString()); !stored.isEmpty()) {
-        const CredentialCodec::Result decoded = CredentialCodec::decodeText(stored, fieldName(name));
+        const CredentialCodec::Result decoded =
+            CredentialCodec::decodeText(stored, fieldName(name));
         if (decoded)
             address = *decoded.value;
         else if (error)
@@ -141,8 +143,8 @@ QString AddressBook::removeRecipient(const QString &name)
 bool AddressBook::ensureOwnGateways() const
 {
     // The first change starts from the delivered list.
-    if (QFile::exists(m_gatewaysPath) || m_deliveredGatewaysPath.isEmpty()
-        || !QFile::exists(m_deliveredGatewaysPath))
+    if (QFile::exists(m_gatewaysPath) || m_deliveredGatewaysPath.isEmpty() ||
+        !QFile::exists(m_deliveredGatewaysPath))
         return true;
     return QFile::copy(m_deliveredGatewaysPath, m_gatewaysPath);
 }

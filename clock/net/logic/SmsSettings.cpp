@@ -20,8 +20,7 @@ QString smsFieldName(QStringView key)
     return QStringLiteral("«%1» настроек SMS").arg(key);
 }
 
-SmsSettings loadSmsSettings(const IniFile &ini, const CredentialCodec &codec,
-                            QStringList *problems)
+SmsSettings loadSmsSettings(const IniFile &ini, const CredentialCodec &codec, QStringList *problems)
 {
     SmsSettings s;
     const auto section = smskeys::section;
@@ -36,8 +35,8 @@ SmsSettings loadSmsSettings(const IniFile &ini, const CredentialCodec &codec,
             return;
         }
         const QString name = smsFieldName(key);
-        const CredentialCodec::Result r =
-            isPassword ? codec.readPassword(stored, name) : CredentialCodec::decodeText(stored, name);
+        const CredentialCodec::Result r = isPassword ? codec.readPassword(stored, name)
+                                                     : CredentialCodec::decodeText(stored, name);
         if (r) {
             field = *r.value;
             return;
@@ -65,8 +64,8 @@ QString storeSmsSettings(const SmsSettings &s, const CredentialCodec &codec, Ini
             return;
         }
         const QString name = smsFieldName(key);
-        const CredentialCodec::Result r =
-            isPassword ? codec.writePassword(value, name) : CredentialCodec::encodeText(value, name);
+        const CredentialCodec::Result r = isPassword ? codec.writePassword(value, name)
+                                                     : CredentialCodec::encodeText(value, name);
         if (r)
             writes.append({key.toString(), *r.value});
         else if (problem.isEmpty())

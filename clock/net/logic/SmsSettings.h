@@ -47,7 +47,6 @@ SmsSettings loadSmsSettings(const IniFile &ini, const CredentialCodec &codec,
                             QStringList *problems = nullptr);
 // Empty on success, else why a value could not be written (nothing is then
 // written).
-QString storeSmsSettings(const SmsSettings &settings, const CredentialCodec &codec,
-                         IniFile &ini);
+QString storeSmsSettings(const SmsSettings &settings, const CredentialCodec &codec, IniFile &ini);
 
 } // namespace vremix::net

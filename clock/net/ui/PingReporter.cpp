@@ -12,8 +12,7 @@
 
 namespace vremix::net {
 
-PingReporter::PingReporter(const clock::ClockContext &ctx, MailNotice &box)
-    : m_ctx(ctx), m_box(box)
+PingReporter::PingReporter(const clock::ClockContext &ctx, MailNotice &box) : m_ctx(ctx), m_box(box)
 {
 }
 
@@ -37,8 +36,8 @@ void PingReporter::mailReport(const QString &recipients, const QString &report,
                                           CredentialCodec(m_ctx.platform.protection), &problems);
     if (!s.hasServer()) {
         error(QStringLiteral("Отчёт о пинге не отправлен по почте: в окне «Отправка SMS/E-Mail» "
-                             "не указан сервер SMTP.")
-              + (problems.isEmpty() ? QString() : u'\n' + problems.join(u'\n')));
+                             "не указан сервер SMTP.") +
+              (problems.isEmpty() ? QString() : u'\n' + problems.join(u'\n')));
         done(false);
         return;
     }
@@ -50,13 +49,12 @@ void PingReporter::mailReport(const QString &recipients, const QString &report,
     m.bodyLines = report.split(u'\n');
     m.date = m_ctx.now();
     m_client.disconnect();
-    QObject::connect(&m_client, &SmtpClient::finished, &m_client,
-                     [this, done](const SmtpResult &r) {
-                         if (!r.ok)
-                             error(QStringLiteral("Отчёт о пинге не отправлен по почте.\n")
-                                   + r.error);
-                         done(r.ok);
-                     });
+    QObject::connect(
+        &m_client, &SmtpClient::finished, &m_client, [this, done](const SmtpResult &r) {
+            if (!r.ok)
+                error(QStringLiteral("Отчёт о пинге не отправлен по почте.\n") + r.error);
+            done(r.ok);
+        });
     m_client.send(s.server, m, QString(), m_options);
 }
 

@@ -108,9 +108,9 @@ QWidget *SmsWindow::buildSendPage()
     const char *partButtons[2] = {"sendParts1", "sendParts2"};
     const QString defaults[2] = {QStringLiteral("64"), QStringLiteral("120")};
     for (int i = 0; i < 2; ++i) {
-        m_counter[i] = ui::named(new QLabel(QStringLiteral("0"), page),
-                                 i == 0 ? "counter1" : "counter2",
-                                 QStringLiteral("Число символов"));
+        m_counter[i] =
+            ui::named(new QLabel(QStringLiteral("0"), page), i == 0 ? "counter1" : "counter2",
+                      QStringLiteral("Число символов"));
         memos->addWidget(ui::buddyLabel(m_memo[i]->accessibleName(), m_memo[i], page), 0, i);
         memos->addWidget(m_memo[i], 1, i);
         memos->addWidget(m_counter[i], 2, i);

@@ -1,7 +1,7 @@
 #include "clock/net/logic/AddressBook.h"
 #include "clock/net/ui/SmsWindow.h"
-#include "common/CredentialCodec.h"
 #include "common/Cp1251.h"
+#include "common/CredentialCodec.h"
 #include "common/IniFile.h"
 #include "tests/clock/net/logic/SmtpTestServer.h"
 #include "tests/support/FeatureFixture.h"
@@ -38,8 +38,9 @@ protected:
     }
     SmsWindow &open()
     {
-        window = std::make_unique<SmsWindow>(files, &protection, prompts, [this] { return now; },
-                                             [this](int topic) { helpTopics.append(topic); });
+        window = std::make_unique<SmsWindow>(
+            files, &protection, prompts, [this] { return now; },
+            [this](int topic) { helpTopics.append(topic); });
         window->show();
         return *window;
     }
