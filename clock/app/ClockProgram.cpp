@@ -23,6 +23,9 @@
 #include "clock/core/ui/MessageWindow.h"
 #include "clock/core/ui/PopupMenu.h"
 #include "clock/core/ui/ToolWindowHost.h"
+#include "clock/net/logic/TimeSync.h"
+#include "clock/net/ui/InformerViewer.h"
+#include "clock/net/ui/Informers.h"
 #include "common/Prompts.h"
 
 #include <QGuiApplication>
@@ -123,6 +126,10 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
         std::make_unique<calc::CalculatorTools>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_calculators = std::make_unique<calc::Calculators>(ctx, *m_tools,
                                                         [this](int topic) { m_help->show(topic); });
+    m_timeSync = std::make_unique<net::TimeSync>(ctx);
+    m_informers = std::make_unique<net::Informers>(
+        ctx, *m_tools, net::InformerViewer::modulePath(m_env.profile.programDir()),
+        [this](int topic) { m_help->show(topic); });
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

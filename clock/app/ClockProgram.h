@@ -16,6 +16,11 @@ class CalculatorTools;
 class Calculators;
 } // namespace vremix::calc
 
+namespace vremix::net {
+class Informers;
+class TimeSync;
+} // namespace vremix::net
+
 namespace vremix::clock {
 
 class AlarmClock;
@@ -76,6 +81,8 @@ public:
     InfoWindowTrigger &infoWindow() { return *m_info; }
     CoreWindows &coreWindows() { return *m_coreWindows; }
     calc::Calculators &calculators() { return *m_calculators; }
+    net::TimeSync &timeSync() { return *m_timeSync; }
+    net::Informers &informers() { return *m_informers; }
 
 private:
     ClockEnvironment m_env;
@@ -103,6 +110,8 @@ private:
     std::unique_ptr<CoreWindows> m_coreWindows;
     std::unique_ptr<calc::CalculatorTools> m_calculatorTools;
     std::unique_ptr<calc::Calculators> m_calculators;
+    std::unique_ptr<net::TimeSync> m_timeSync;
+    std::unique_ptr<net::Informers> m_informers;
 };
 
 } // namespace vremix::clock
