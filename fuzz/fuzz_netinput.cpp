@@ -24,8 +24,8 @@ void checkTimeAnswer(QByteArrayView bytes)
     static const QDateTime first(QDate(1968, 1, 20), QTime(3, 14, 8), QTimeZone::utc());
     FUZZ_CHECK(*time >= first && *time < first.addSecs(qint64(1) << 32));
     const quint32 count = timeCount(*time);
-    FUZZ_CHECK(timeFromAnswer(QByteArray({char(count >> 24), char(count >> 16), char(count >> 8),
-                                          char(count)})) == time);
+    const char again[4] = {char(count >> 24), char(count >> 16), char(count >> 8), char(count)};
+    FUZZ_CHECK(timeFromAnswer(QByteArrayView(again, 4)) == time);
 }
 
 void checkInformers(const std::uint8_t *data, std::size_t size)

@@ -90,21 +90,24 @@ void TimeSync::synchronise(const QString &host)
 
 void TimeSync::report(const TimeClient::Result &result)
 {
-    setItemsEnabled(true);
     if (!result.connectError.isEmpty()) {
+        setItemsEnabled(true);
         m_ctx.prompts.message(clock::applicationTitle(), result.connectError, MessageIcon::Error);
-    } else {
-        SystemClockService *systemClock = m_ctx.platform.systemClock;
-        const bool set =
-            result.utc && systemClock && systemClock->setLocalTime(result.utc->toLocalTime());
-        if (set)
-            m_ctx.prompts.message(boxTitle(),
-                                  QStringLiteral("Синхронизация времени произведена."),
-                                  MessageIcon::Information, true);
-        else
-            m_ctx.prompts.message(boxTitle(), QStringLiteral("Ошибка синхронизации времени."),
-                                  MessageIcon::Error, true);
+        emit finished();
+        return;
     }
+    // Setting the clock may wait for the user's password; the items stay grey
+    // until then.
+    SystemClockService *systemClock = m_ctx.platform.systemClock;
+    const bool set =
+        result.utc && systemClock && systemClock->setLocalTime(result.utc->toLocalTime());
+    setItemsEnabled(true);
+    if (set)
+        m_ctx.prompts.message(boxTitle(), QStringLiteral("Синхронизация времени произведена."),
+                              MessageIcon::Information, true);
+    else
+        m_ctx.prompts.message(boxTitle(), QStringLiteral("Ошибка синхронизации времени."),
+                              MessageIcon::Error, true);
     emit finished();
 }
 

@@ -97,7 +97,10 @@ TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
     for (const char *id : {"dateCalculator", "countdown", "units", "passwords", "timer", "coin"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id : {"notes", "sms", "informer", "infoWindow", "pingNow", "mail"}) {
+    for (const char *id : {"syncTime", "sync", "syncChoose", "informer", "informerView",
+                           "informerSettings"})
+        EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
+    for (const char *id : {"notes", "sms", "infoWindow", "pingNow", "mail"}) {
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->toolTip().isEmpty()) << id;
     }
@@ -113,6 +116,17 @@ TEST_F(ProgramTest, ShortcutsWorkWhileTheClockHasFocus)
     QTest::keyClick(&w->window(), Qt::Key_H, Qt::ControlModifier);
     EXPECT_TRUE(w->program.placement().isHiddenAway());
     EXPECT_EQ(w->action(QStringLiteral("hide"))->text(), QStringLiteral("Отобразить"));
+}
+
+TEST_F(ProgramTest, TheInformerWindowsOpenFromTheMenu)
+{
+    auto w = start();
+    QApplication::setActiveWindow(&w->window());
+    w->window().setFocus();
+    QTest::keyClick(&w->window(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(w->tools().find(QStringLiteral("Информеры")));
+    w->action(QStringLiteral("informerSettings"))->trigger();
+    EXPECT_TRUE(w->tools().find(QStringLiteral("Настройка информеров")));
 }
 
 TEST_F(ProgramTest, TheCalculatorsOpenByTheirKeys)

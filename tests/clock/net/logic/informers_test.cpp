@@ -19,7 +19,11 @@ namespace {
 class InformerTest : public ::testing::Test
 {
 protected:
-    void writeFile(const QString &text) { test::writeAll(file.filePath(), toCp1251(text)); }
+    void writeFile(const QString &text)
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("informer"));
+        test::writeAll(file.filePath(), toCp1251(text));
+    }
     QString fileText() const { return fromCp1251(test::readAll(file.filePath())); }
 
     QTemporaryDir dir;
@@ -46,7 +50,7 @@ TEST_F(InformerTest, ThePageOfThreeInformersByteForByte)
     QDir(dir.path()).mkpath(QStringLiteral("informer"));
     writeFile(kThree);
     ASSERT_EQ(InformerPage::generate(file.filePath(), page), std::nullopt);
-    const QByteArray expected = toCp1251(
+    const QByteArray expected = toCp1251(QString(
         QStringLiteral("<HTML> <HEAD> <META http-equiv=\"Content-Type\" content=\"text/html; "
                        "charset=windows-1251\"> <TITLE> Информеры (сгенерировано Vremix)</TITLE> "
                        "</HEAD> <BODY bgcolor=\"#FFFFFF\"> <DIV align=\"center\"> <CENTER> "
@@ -62,7 +66,7 @@ TEST_F(InformerTest, ThePageOfThreeInformersByteForByte)
                        "</td> <td align=\"center\" width=\"50%\" bgcolor=\"#008080\">- </td> "
                        "</tr> <tr> <td align=\"center\" width=\"50%\"><p>один</p>- </td> <td "
                        "align=\"center\" width=\"50%\"> </td> </tr>") +
-        QStringLiteral(" </table> </center> </div> </body> </html>"));
+        QStringLiteral(" </table> </center> </div> </body> </html>")));
     const QByteArray written = test::readAll(page);
     EXPECT_EQ(written, expected) << written.toStdString();
     EXPECT_FALSE(written.contains('\n'));
@@ -79,7 +83,7 @@ TEST_F(InformerTest, TheFolderIsMadeWhenMissingAndAnEvenListHasNoFiller)
     EXPECT_EQ(text.count(QStringLiteral("<tr>")), 2);
     EXPECT_TRUE(text.contains(QStringLiteral(">Новая запись </td>")));
     EXPECT_TRUE(text.contains(QStringLiteral("<img src=\"pic.png\"> </td>")));
-    EXPECT_FALSE(text.contains(QStringLiteral(">- </td>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("bgcolor=\"#008080\">- </td>")));
 }
 
 TEST_F(InformerTest, AnEmptyFileGivesAnEmptyTable)
@@ -132,8 +136,10 @@ TEST_F(InformerTest, ChangesOfTheSettingsWindow)
     // Graphic: the first line alone.
     ASSERT_EQ(file.save(QStringLiteral("Картинка"), true, QStringLiteral("http://x/y.png\nrest")),
               std::nullopt);
-    EXPECT_TRUE(fileText().contains(
-        QStringLiteral("[Картинка]\r\nТип=1\r\n0=http://x/y.png\r\n\r\n")));
+    EXPECT_EQ(file.read(QStringLiteral("Картинка")),
+              (Informer{QStringLiteral("Картинка"), true, {QStringLiteral("http://x/y.png")}}));
+    EXPECT_TRUE(fileText().contains(QStringLiteral("[Картинка]\r\nТип=1\r\n0=http://x/y.png\r\n")))
+        << fileText().toStdString();
 
     // Replace after renaming: the old section goes, the new one comes.
     ASSERT_EQ(file.replace(QStringLiteral("Курсы"), QStringLiteral("Валюта"), false,

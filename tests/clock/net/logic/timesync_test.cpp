@@ -26,7 +26,8 @@ QDateTime utc(int y, int mo, int d, int h, int mi, int s)
 
 QByteArray bigEndian(quint32 v)
 {
-    return QByteArray({char(v >> 24), char(v >> 16), char(v >> 8), char(v)});
+    const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(bytes, 4);
 }
 
 } // namespace
@@ -53,7 +54,7 @@ TEST(TimeAnswer, CountsFrom1900AndWrapsIntoTheNextEra)
     EXPECT_FALSE(timeFromAnswer(QByteArray("\x01\x02\x03", 3)).has_value());
     EXPECT_FALSE(timeFromAnswer(QByteArray()).has_value());
     // Bytes after the fourth do not count.
-    EXPECT_EQ(timeFromAnswer(bigEndian(0x80000000u) + "xyz"), utc(1968, 1, 20, 3, 14, 8));
+    EXPECT_EQ(timeFromAnswer(QByteArray(bigEndian(0x80000000u) + "xyz")), utc(1968, 1, 20, 3, 14, 8));
 }
 
 TEST(TimeSyncChoice, AnswersOfTheServerBox)
@@ -79,7 +80,7 @@ TEST(TimeSyncChoice, AnswersOfTheServerBox)
         {QStringLiteral(" 2 "), list[0], list[2]},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TimeSync::hostForAnswer(c.answer, list, c.current), c.host) << c.answer;
+        EXPECT_EQ(TimeSync::hostForAnswer(c.answer, list, c.current), c.host) << c.answer.toStdString();
 }
 
 TEST(TimeSyncChoice, PromptListsServersOneToFive)
@@ -186,7 +187,7 @@ TEST_F(TimeSyncTest, ChosenServers)
         prompts.inputAnswers.push_back(s.answer);
         click("syncChoose");
         ASSERT_FALSE(server.reached.isEmpty());
-        EXPECT_EQ(server.reached.last(), s.reached) << s.answer.value_or(QStringLiteral("<cancel>"));
+        EXPECT_EQ(server.reached.last(), s.reached) << s.answer.value_or(QStringLiteral("<cancel>")).toStdString();
         EXPECT_EQ(lastText(), QStringLiteral("Синхронизация времени произведена."));
     }
     EXPECT_EQ(server.reached.size(), int(std::size(steps)));
@@ -262,8 +263,8 @@ TEST_F(TimeSyncTest, ARefusedConnectionShowsWhyAndNoReport)
     const auto &box = prompts.messages.first();
     EXPECT_EQ(box.title, clock::applicationTitle());
     EXPECT_EQ(box.icon, MessageIcon::Error);
-    EXPECT_TRUE(box.text.contains(QStringLiteral("отказал в соединении"))) << box.text;
-    EXPECT_TRUE(box.text.contains(QString::number(ntohs(a.sin_port)))) << box.text;
+    EXPECT_TRUE(box.text.contains(QStringLiteral("отказал в соединении"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QString::number(ntohs(a.sin_port)))) << box.text.toStdString();
     EXPECT_TRUE(systemClock.set.isEmpty());
 }
 

@@ -13,8 +13,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,7 +121,7 @@ TEST_F(ViewerTest, GeneratesShowsSavesAndPrintsThePage)
     closeNextDialog();
     QTest::mouseClick(button(&viewer, QStringLiteral("Предпросмотр печати")), Qt::LeftButton);
     EXPECT_EQ(dialogs.size(), 2);
-    EXPECT_TRUE(dialogs.value(0).contains(QStringLiteral("PrintDialog"))) << dialogs.value(0);
+    EXPECT_TRUE(dialogs.value(0).contains(QStringLiteral("PrintDialog"))) << dialogs.value(0).toStdString();
     EXPECT_EQ(dialogs.value(1), QStringLiteral("QPrintPreviewDialog"));
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Печать "), QStringLiteral("Предпросмотр печати")}));
 
