@@ -63,7 +63,11 @@ InformerSettingsWindow::InformerSettingsWindow(const QString &informerFile, Prom
     layout->addLayout(columns, 1);
     ui::addButtonRow(layout, {add, remove, save, replace, help});
 
+    // A click, or Enter from the keyboard, picks an informer. Moving through
+    // the list alone does not: it would overwrite a memo not yet saved.
     connect(m_list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { select(item->text()); });
+    connect(m_list, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { select(item->text()); });
     connect(add, &QPushButton::clicked, this, &InformerSettingsWindow::addInformer);
     connect(remove, &QPushButton::clicked, this, &InformerSettingsWindow::deleteInformer);

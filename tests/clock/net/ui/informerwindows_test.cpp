@@ -123,6 +123,12 @@ TEST_F(InformerWindowsTest, TheSettingsWindowShowsAndEditsTheFile)
     EXPECT_EQ(listed(w),
               (QStringList{QStringLiteral("Погода в Москве"), QStringLiteral("Новая запись")}));
 
+    // Enter picks the current informer, as a click does.
+    w->list()->setCurrentRow(0);
+    QTest::keyClick(w->list(), Qt::Key_Return);
+    EXPECT_EQ(w->nameBox()->text(), QStringLiteral("Погода в Москве"));
+    EXPECT_EQ(w->memo()->toPlainText(), QStringLiteral("http://x/msk.gif"));
+
     click(w, QStringLiteral("Help"));
     EXPECT_EQ(topics, QList<int>{19});
     EXPECT_TRUE(prompts.messages.isEmpty());
