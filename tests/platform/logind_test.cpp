@@ -1,17 +1,17 @@
 // The logind backend against python-dbusmock's logind on a private system bus.
-#include "common/platform/linux/CdromDrives.h"
-#include "common/platform/linux/LogindPower.h"
-#include "common/platform/linux/TimedatedClock.h"
 #include "clock/core/logic/ClockContext.h"
 #include "clock/core/logic/MenuBinder.h"
 #include "clock/core/logic/MenuModel.h"
 #include "clock/core/logic/SettingsStore.h"
 #include "clock/net/logic/TimeAnswer.h"
 #include "clock/net/logic/TimeSync.h"
+#include "common/platform/linux/CdromDrives.h"
+#include "common/platform/linux/LogindPower.h"
+#include "common/platform/linux/TimedatedClock.h"
 #include "tests/support/FakePrompts.h"
-#include "tests/support/TimeServer.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TimeServer.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -210,14 +210,15 @@ TEST_F(LogindTest, TimeSyncSetsTheClockFromATimeServerThroughTimedated)
     TimedatedClock timedated;
     PlatformServices platform;
     platform.systemClock = &timedated;
-    const clock::ClockContext ctx{store,
-                                  menu,
-                                  prompts,
-                                  platform,
-                                  Profile(dir.path(), dir.path(), QString(), QStringLiteral("ivan")),
-                                  [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); },
-                                  FormatSettings::russian(),
-                                  [] { return QSize(1920, 1080); }};
+    const clock::ClockContext ctx{
+        store,
+        menu,
+        prompts,
+        platform,
+        Profile(dir.path(), dir.path(), QString(), QStringLiteral("ivan")),
+        [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); },
+        FormatSettings::russian(),
+        [] { return QSize(1920, 1080); }};
     net::TimeSync sync(ctx, QStringList(6, QStringLiteral("127.0.0.1")));
     sync.setPort(server.port());
     menu.finishBinding();

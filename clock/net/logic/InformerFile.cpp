@@ -139,8 +139,7 @@ std::optional<QString> InformerFile::write(IniFile &ini) const
     if (!QDir().mkpath(dir))
         return QStringLiteral("Не удалось создать папку %1.").arg(QDir::toNativeSeparators(dir));
     if (!ini.save())
-        return QStringLiteral("Не удалось записать файл %1.")
-            .arg(QDir::toNativeSeparators(m_path));
+        return QStringLiteral("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(m_path));
     return std::nullopt;
 }
 

@@ -106,9 +106,8 @@ void TimeClient::timedOut()
         return;
     Result r;
     if (!m_connected)
-        r.connectError = QStringLiteral("Сервер времени %1 не отвечает (порт %2).")
-                             .arg(m_host)
-                             .arg(m_port);
+        r.connectError =
+            QStringLiteral("Сервер времени %1 не отвечает (порт %2).").arg(m_host).arg(m_port);
     finish(std::move(r));
 }
 

@@ -46,7 +46,8 @@ QString TimeSync::choicePrompt(const QStringList &servers)
 {
     QString prompt = QStringLiteral("Введедите номер сервера или новый URL или IP");
     for (int n = 1; n <= 5; ++n)
-        prompt += QStringLiteral(" \n ") + QString::number(n) + QStringLiteral(" - ") + servers.value(n);
+        prompt +=
+            QStringLiteral(" \n ") + QString::number(n) + QStringLiteral(" - ") + servers.value(n);
     return prompt;
 }
 
@@ -73,9 +74,8 @@ void TimeSync::syncWithChosenServer()
 {
     if (isBusy())
         return;
-    const QString answer =
-        m_ctx.prompts.inputBox(QStringLiteral("Выбор сервера"), choicePrompt(m_servers),
-                               QStringLiteral("1"));
+    const QString answer = m_ctx.prompts.inputBox(QStringLiteral("Выбор сервера"),
+                                                  choicePrompt(m_servers), QStringLiteral("1"));
     synchronise(hostForAnswer(answer, m_servers, m_host));
 }
 

@@ -127,8 +127,8 @@ bool InformerSettingsWindow::nameGiven()
 {
     if (!m_name->text().trimmed().isEmpty())
         return true;
-    m_prompts.message(clock::applicationTitle(),
-                      QStringLiteral("Введите название информера."), MessageIcon::Warning);
+    m_prompts.message(clock::applicationTitle(), QStringLiteral("Введите название информера."),
+                      MessageIcon::Warning);
     refreshList();
     return false;
 }
@@ -149,8 +149,7 @@ void InformerSettingsWindow::replaceInformer()
         return;
     if (m_memo->toPlainText().isEmpty() && m_text->isChecked())
         m_memo->setPlainText(QStringLiteral("-"));
-    done(m_file.replace(m_selected, m_name->text(), m_graphic->isChecked(),
-                        m_memo->toPlainText()));
+    done(m_file.replace(m_selected, m_name->text(), m_graphic->isChecked(), m_memo->toPlainText()));
     m_selected = m_name->text();
 }
 

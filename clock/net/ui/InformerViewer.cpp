@@ -41,8 +41,7 @@ QString InformerViewer::modulePath(const QString &programDir)
 }
 
 InformerViewer::InformerViewer(QString modulePath, QString informerFile, QString pagePath,
-                               Prompts &prompts, std::function<void(int)> showHelp,
-                               QWidget *parent)
+                               Prompts &prompts, std::function<void(int)> showHelp, QWidget *parent)
     : ToolWindow(windowName(), parent), m_informerFile(std::move(informerFile)),
       m_pagePath(std::move(pagePath)), m_prompts(prompts)
 {

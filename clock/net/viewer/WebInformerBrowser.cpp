@@ -82,20 +82,19 @@ void WebInformerBrowser::save(const QString &path, std::function<void(bool)> don
 {
     QWebEngineProfile *profile = m_view->page()->profile();
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(
-        profile, &QWebEngineProfile::downloadRequested, this,
-        [connection, done = std::move(done)](QWebEngineDownloadRequest *request) {
-            if (!request->isSavePageDownload())
-                return;
-            disconnect(*connection);
-            connect(request, &QWebEngineDownloadRequest::isFinishedChanged, request,
-                    [request, done] {
-                        if (request->isFinished() && done)
-                            done(request->state() ==
-                                 QWebEngineDownloadRequest::DownloadCompleted);
-                    });
-            request->accept();
-        });
+    *connection = connect(profile, &QWebEngineProfile::downloadRequested, this,
+                          [connection, done = std::move(done)](QWebEngineDownloadRequest *request) {
+                              if (!request->isSavePageDownload())
+                                  return;
+                              disconnect(*connection);
+                              connect(request, &QWebEngineDownloadRequest::isFinishedChanged,
+                                      request, [request, done] {
+                                          if (request->isFinished() && done)
+                                              done(request->state() ==
+                                                   QWebEngineDownloadRequest::DownloadCompleted);
+                                      });
+                              request->accept();
+                          });
     m_view->page()->save(path, QWebEngineDownloadRequest::SingleHtmlSaveFormat);
 }
 
@@ -109,8 +108,7 @@ void WebInformerBrowser::print()
     // The printer must live until the view has printed.
     m_view->print(printer.get());
     connect(
-        m_view, &QWebEngineView::printFinished, this, [printer](bool) {},
-        Qt::SingleShotConnection);
+        m_view, &QWebEngineView::printFinished, this, [printer](bool) {}, Qt::SingleShotConnection);
 }
 
 void WebInformerBrowser::printPreview()

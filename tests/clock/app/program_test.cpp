@@ -97,8 +97,8 @@ TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
     for (const char *id : {"dateCalculator", "countdown", "units", "passwords", "timer", "coin"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id : {"syncTime", "sync", "syncChoose", "informer", "informerView",
-                           "informerSettings"})
+    for (const char *id :
+         {"syncTime", "sync", "syncChoose", "informer", "informerView", "informerSettings"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
     for (const char *id : {"notes", "sms", "infoWindow", "pingNow", "mail"}) {
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->isEnabled()) << id;

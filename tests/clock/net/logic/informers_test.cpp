@@ -107,12 +107,13 @@ TEST_F(InformerTest, ReadingInformers)
 {
     writeFile(kThree + QStringLiteral("[Огромный]\r\nCount=2000000000\r\n[Отрицательный]\r\n"
                                       "Count=-5\r\n0=x\r\n[Пустой графический]\r\nТип=1\r\n"));
-    EXPECT_EQ(file.names(), (QStringList{QStringLiteral("Погода"), QStringLiteral("Курсы"),
-                                         QStringLiteral("Новости"), QStringLiteral("Огромный"),
-                                         QStringLiteral("Отрицательный"),
-                                         QStringLiteral("Пустой графический")}));
-    EXPECT_EQ(file.read(QStringLiteral("Погода")),
-              (Informer{QStringLiteral("Погода"), true, {QStringLiteral("http://example.org/w.gif")}}));
+    EXPECT_EQ(file.names(),
+              (QStringList{QStringLiteral("Погода"), QStringLiteral("Курсы"),
+                           QStringLiteral("Новости"), QStringLiteral("Огромный"),
+                           QStringLiteral("Отрицательный"), QStringLiteral("Пустой графический")}));
+    EXPECT_EQ(
+        file.read(QStringLiteral("Погода")),
+        (Informer{QStringLiteral("Погода"), true, {QStringLiteral("http://example.org/w.gif")}}));
     EXPECT_EQ(file.read(QStringLiteral("Курсы")).lines,
               (QStringList{QStringLiteral("<b>USD</b>"), QStringLiteral("<i>EUR</i>"),
                            QStringLiteral("<u>CNY</u>")}));

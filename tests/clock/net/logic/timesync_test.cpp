@@ -39,10 +39,10 @@ TEST(TimeAnswer, CountsFrom1900AndWrapsIntoTheNextEra)
         quint32 count;
         QDateTime time;
     } cases[] = {
-        {0xE6BA7480u, utc(2022, 9, 1, 0, 0, 0)}, // 3870979200 s, first era
-        {0x80000000u, utc(1968, 1, 20, 3, 14, 8)}, // the lowest count of the first era
-        {0xFFFFFFFFu, utc(2036, 2, 7, 6, 28, 15)}, // the last second before the wrap
-        {0x00000000u, utc(2036, 2, 7, 6, 28, 16)}, // the wrap: the next era, not 1900
+        {0xE6BA7480u, utc(2022, 9, 1, 0, 0, 0)},    // 3870979200 s, first era
+        {0x80000000u, utc(1968, 1, 20, 3, 14, 8)},  // the lowest count of the first era
+        {0xFFFFFFFFu, utc(2036, 2, 7, 6, 28, 15)},  // the last second before the wrap
+        {0x00000000u, utc(2036, 2, 7, 6, 28, 16)},  // the wrap: the next era, not 1900
         {0x7FFFFFFFu, utc(2104, 2, 26, 9, 42, 23)}, // the last second the rule reaches
     };
     for (const auto &c : cases) {
@@ -54,7 +54,8 @@ TEST(TimeAnswer, CountsFrom1900AndWrapsIntoTheNextEra)
     EXPECT_FALSE(timeFromAnswer(QByteArray("\x01\x02\x03", 3)).has_value());
     EXPECT_FALSE(timeFromAnswer(QByteArray()).has_value());
     // Bytes after the fourth do not count.
-    EXPECT_EQ(timeFromAnswer(QByteArray(bigEndian(0x80000000u) + "xyz")), utc(1968, 1, 20, 3, 14, 8));
+    EXPECT_EQ(timeFromAnswer(QByteArray(bigEndian(0x80000000u) + "xyz")),
+              utc(1968, 1, 20, 3, 14, 8));
 }
 
 TEST(TimeSyncChoice, AnswersOfTheServerBox)
@@ -80,7 +81,8 @@ TEST(TimeSyncChoice, AnswersOfTheServerBox)
         {QStringLiteral(" 2 "), list[0], list[2]},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TimeSync::hostForAnswer(c.answer, list, c.current), c.host) << c.answer.toStdString();
+        EXPECT_EQ(TimeSync::hostForAnswer(c.answer, list, c.current), c.host)
+            << c.answer.toStdString();
 }
 
 TEST(TimeSyncChoice, PromptListsServersOneToFive)
@@ -117,7 +119,10 @@ protected:
         ASSERT_TRUE(finished.wait(5000)) << id;
     }
 
-    QString lastText() const { return prompts.messages.isEmpty() ? QString() : prompts.messages.last().text; }
+    QString lastText() const
+    {
+        return prompts.messages.isEmpty() ? QString() : prompts.messages.last().text;
+    }
 
     test::TimeServer server{5};
     net::TimeSync sync{ctx,
@@ -178,8 +183,8 @@ TEST_F(TimeSyncTest, ChosenServers)
         {QStringLiteral("7"), QStringLiteral("127.0.0.1")}, // the default server at first
         {QStringLiteral("3"), QStringLiteral("127.0.0.3")},
         {QStringLiteral("4"), QStringLiteral("127.0.0.4")},
-        {QStringLiteral("7"), QStringLiteral("127.0.0.4")}, // server 4 again
-        {std::nullopt, QStringLiteral("127.0.0.1")},        // Cancel: server 1
+        {QStringLiteral("7"), QStringLiteral("127.0.0.4")},         // server 4 again
+        {std::nullopt, QStringLiteral("127.0.0.1")},                // Cancel: server 1
         {QStringLiteral("127.0.0.5"), QStringLiteral("127.0.0.5")}, // typed address
         {QStringLiteral("0"), QStringLiteral("127.0.0.1")},
     };
@@ -187,7 +192,8 @@ TEST_F(TimeSyncTest, ChosenServers)
         prompts.inputAnswers.push_back(s.answer);
         click("syncChoose");
         ASSERT_FALSE(server.reached.isEmpty());
-        EXPECT_EQ(server.reached.last(), s.reached) << s.answer.value_or(QStringLiteral("<cancel>")).toStdString();
+        EXPECT_EQ(server.reached.last(), s.reached)
+            << s.answer.value_or(QStringLiteral("<cancel>")).toStdString();
         EXPECT_EQ(lastText(), QStringLiteral("Синхронизация времени произведена."));
     }
     EXPECT_EQ(server.reached.size(), int(std::size(steps)));
@@ -263,7 +269,8 @@ TEST_F(TimeSyncTest, ARefusedConnectionShowsWhyAndNoReport)
     const auto &box = prompts.messages.first();
     EXPECT_EQ(box.title, clock::applicationTitle());
     EXPECT_EQ(box.icon, MessageIcon::Error);
-    EXPECT_TRUE(box.text.contains(QStringLiteral("отказал в соединении"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("отказал в соединении")))
+        << box.text.toStdString();
     EXPECT_TRUE(box.text.contains(QString::number(ntohs(a.sin_port)))) << box.text.toStdString();
     EXPECT_TRUE(systemClock.set.isEmpty());
 }

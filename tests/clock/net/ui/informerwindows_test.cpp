@@ -29,9 +29,9 @@ class InformerWindowsTest : public test::UiFixture
 protected:
     InformerWindowsTest()
     {
-        informers = std::make_unique<Informers>(
-            ctx, tools, dir.filePath(QStringLiteral("no-such-module.so")),
-            [this](int topic) { topics.append(topic); });
+        informers = std::make_unique<Informers>(ctx, tools,
+                                                dir.filePath(QStringLiteral("no-such-module.so")),
+                                                [this](int topic) { topics.append(topic); });
         menu.finishBinding();
     }
 
@@ -66,10 +66,7 @@ protected:
                           w->list()->visualItemRect(items.first()).center());
     }
 
-    QString fileText() const
-    {
-        return fromCp1251(test::readAll(InformerFile::path(profile)));
-    }
+    QString fileText() const { return fromCp1251(test::readAll(InformerFile::path(profile))); }
 
     std::unique_ptr<Informers> informers;
     QList<int> topics;

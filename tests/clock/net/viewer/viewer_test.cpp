@@ -121,9 +121,11 @@ TEST_F(ViewerTest, GeneratesShowsSavesAndPrintsThePage)
     closeNextDialog();
     QTest::mouseClick(button(&viewer, QStringLiteral("Предпросмотр печати")), Qt::LeftButton);
     EXPECT_EQ(dialogs.size(), 2);
-    EXPECT_TRUE(dialogs.value(0).contains(QStringLiteral("PrintDialog"))) << dialogs.value(0).toStdString();
+    EXPECT_TRUE(dialogs.value(0).contains(QStringLiteral("PrintDialog")))
+        << dialogs.value(0).toStdString();
     EXPECT_EQ(dialogs.value(1), QStringLiteral("QPrintPreviewDialog"));
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Печать "), QStringLiteral("Предпросмотр печати")}));
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("Печать "), QStringLiteral("Предпросмотр печати")}));
 
     QTest::mouseClick(button(&viewer, QStringLiteral("Help")), Qt::LeftButton);
     EXPECT_EQ(topics, QList<int>{18});
