@@ -24,6 +24,13 @@ using namespace vremix::net;
 
 namespace {
 
+// Whether Qt WebEngine is in this process.
+bool webEngineMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
 QPushButton *button(QWidget *w, const QString &caption)
 {
     for (QPushButton *b : w->findChildren<QPushButton *>()) {
@@ -75,8 +82,11 @@ protected:
 
 TEST_F(ViewerTest, GeneratesShowsSavesAndPrintsThePage)
 {
+    // The web engine comes with the first viewer, not before.
+    EXPECT_FALSE(webEngineMapped());
     InformerViewer viewer(QStringLiteral(INFORMER_BROWSER_MODULE), informerFile, page, prompts,
                           [this](int t) { topics << t; });
+    EXPECT_TRUE(webEngineMapped());
     InformerBrowser *browser = viewer.browser();
     ASSERT_TRUE(browser) << viewer.moduleProblem().toStdString();
     int loads = 0;
