@@ -28,6 +28,9 @@
 #include "clock/net/ui/MailSettingsWindow.h"
 #include "clock/net/ui/PingReporter.h"
 #include "clock/net/ui/SmsSender.h"
+#include "clock/net/logic/TimeSync.h"
+#include "clock/net/ui/InformerViewer.h"
+#include "clock/net/ui/Informers.h"
 #include "common/Prompts.h"
 
 #include <QGuiApplication>
@@ -142,6 +145,10 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_ping = std::make_unique<net::PingMonitor>(ctx, *m_pingReporter);
     // No ping may outlive the program.
     connect(m_lifetime.get(), &ProgramLifetime::stopping, m_ping.get(), &net::PingMonitor::stop);
+    m_timeSync = std::make_unique<net::TimeSync>(ctx);
+    m_informers = std::make_unique<net::Informers>(
+        ctx, *m_tools, net::InformerViewer::modulePath(m_env.profile.programDir()),
+        [this](int topic) { m_help->show(topic); });
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

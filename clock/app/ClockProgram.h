@@ -22,6 +22,8 @@ class MailNoticeBox;
 class PingMonitor;
 class PingReporter;
 class SmsSender;
+class Informers;
+class TimeSync;
 } // namespace vremix::net
 
 namespace vremix::clock {
@@ -89,6 +91,8 @@ public:
     net::PingMonitor &ping() { return *m_ping; }
     net::PingReporter &pingReporter() { return *m_pingReporter; }
     net::MailNoticeBox &pingBox() { return *m_pingBox; }
+    net::TimeSync &timeSync() { return *m_timeSync; }
+    net::Informers &informers() { return *m_informers; }
 
 private:
     ClockEnvironment m_env;
@@ -122,6 +126,8 @@ private:
     std::unique_ptr<net::MailNoticeBox> m_pingBox;
     std::unique_ptr<net::PingReporter> m_pingReporter;
     std::unique_ptr<net::PingMonitor> m_ping;
+    std::unique_ptr<net::TimeSync> m_timeSync;
+    std::unique_ptr<net::Informers> m_informers;
 };
 
 } // namespace vremix::clock

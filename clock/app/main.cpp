@@ -15,6 +15,9 @@ int main(int argc, char **argv)
         qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    // The informer viewer's web engine, loaded later, needs this before the
+    // application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     vremix::clock::configureApplication();
 

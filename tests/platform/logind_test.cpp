@@ -1,9 +1,17 @@
 // The logind backend against python-dbusmock's logind on a private system bus.
+#include "clock/core/logic/ClockContext.h"
+#include "clock/core/logic/MenuBinder.h"
+#include "clock/core/logic/MenuModel.h"
+#include "clock/core/logic/SettingsStore.h"
+#include "clock/net/logic/TimeAnswer.h"
+#include "clock/net/logic/TimeSync.h"
 #include "common/platform/linux/CdromDrives.h"
 #include "common/platform/linux/LogindPower.h"
 #include "common/platform/linux/TimedatedClock.h"
+#include "tests/support/FakePrompts.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TimeServer.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -186,6 +194,52 @@ TEST_F(LogindTest, TimeIsSetThroughTimedated)
     EXPECT_TRUE(clock.setLocalTime(when.toLocalTime()));
     EXPECT_TRUE(mock->calls(true).contains(QStringLiteral("SetTime 1800000000123000 False True")))
         << mock->calls(true).toStdString();
+}
+
+TEST_F(LogindTest, TimeSyncSetsTheClockFromATimeServerThroughTimedated)
+{
+    test::TimeServer server;
+    ASSERT_TRUE(server.isListening());
+    const QDateTime serverTime = QDateTime::fromSecsSinceEpoch(1800000000, QTimeZone::utc());
+    server.count = net::timeCount(serverTime);
+
+    QTemporaryDir dir;
+    clock::SettingsStore store(dir.filePath(QStringLiteral("ivan Vremix.ini")));
+    clock::MenuBinder menu(clock::clockMenu());
+    test::FakePrompts prompts;
+    TimedatedClock timedated;
+    PlatformServices platform;
+    platform.systemClock = &timedated;
+    const clock::ClockContext ctx{
+        store,
+        menu,
+        prompts,
+        platform,
+        Profile(dir.path(), dir.path(), QString(), QStringLiteral("ivan")),
+        [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); },
+        FormatSettings::russian(),
+        [] { return QSize(1920, 1080); }};
+    net::TimeSync sync(ctx, QStringList(6, QStringLiteral("127.0.0.1")));
+    sync.setPort(server.port());
+    menu.finishBinding();
+    QSignalSpy finished(&sync, &net::TimeSync::finished);
+    menu.trigger(QStringLiteral("sync"));
+    ASSERT_TRUE(finished.wait(10000));
+
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages.first().text, QStringLiteral("Синхронизация времени произведена."));
+    // "SetTime <microseconds since the epoch> False True": the server's time
+    // and half a loopback round trip.
+    const QString calls = mock->calls(true);
+    const qsizetype at = calls.lastIndexOf(QStringLiteral("SetTime "));
+    ASSERT_GE(at, 0) << calls.toStdString();
+    const QStringList call = calls.mid(at).section(u'\n', 0, 0).split(u' ');
+    ASSERT_EQ(call.size(), 4) << calls.toStdString();
+    const qint64 usec = call[1].toLongLong();
+    EXPECT_GE(usec, qint64(1800000000) * 1000000);
+    EXPECT_LT(usec, qint64(1800000001) * 1000000);
+    EXPECT_EQ(call[2], QStringLiteral("False"));
+    EXPECT_EQ(call[3], QStringLiteral("True"));
 }
 
 TEST(CdromDrives, DeviceNamesFromTheKernelTableInDriveOrder)

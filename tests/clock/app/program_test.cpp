@@ -98,7 +98,10 @@ TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
     for (const char *id :
          {"dateCalculator", "countdown", "units", "passwords", "timer", "coin", "sms", "pingNow"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id : {"notes", "informer", "infoWindow"}) {
+    for (const char *id :
+         {"syncTime", "sync", "syncChoose", "informer", "informerView", "informerSettings"})
+        EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
+    for (const char *id : {"notes", "infoWindow"}) {
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->toolTip().isEmpty()) << id;
     }
@@ -114,6 +117,17 @@ TEST_F(ProgramTest, ShortcutsWorkWhileTheClockHasFocus)
     QTest::keyClick(&w->window(), Qt::Key_H, Qt::ControlModifier);
     EXPECT_TRUE(w->program.placement().isHiddenAway());
     EXPECT_EQ(w->action(QStringLiteral("hide"))->text(), QStringLiteral("Отобразить"));
+}
+
+TEST_F(ProgramTest, TheInformerWindowsOpenFromTheMenu)
+{
+    auto w = start();
+    QApplication::setActiveWindow(&w->window());
+    w->window().setFocus();
+    QTest::keyClick(&w->window(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(w->tools().find(QStringLiteral("Информеры")));
+    w->action(QStringLiteral("informerSettings"))->trigger();
+    EXPECT_TRUE(w->tools().find(QStringLiteral("Настройка информеров")));
 }
 
 TEST_F(ProgramTest, TheCalculatorsOpenByTheirKeys)
