@@ -66,13 +66,19 @@ void Pop3Client::start(const Pop3Account &account, const Pop3Options &options)
                      .arg(m_socket->errorString()));
     });
 
+    // A line break would smuggle a command of its own to the server.
+    QString refusal;
     if (m_account.login.contains(u'\r') || m_account.login.contains(u'\n') ||
-        m_account.password.contains(u'\r') || m_account.password.contains(u'\n')) {
+        m_account.password.contains(u'\r') || m_account.password.contains(u'\n'))
+        refusal = QStringLiteral("Логин или пароль содержит перевод строки.");
+    else if (m_account.port < 1 || m_account.port > 65535)
+        refusal = QStringLiteral("Порт %1 неверен: он должен быть от 1 до 65535.")
+                      .arg(m_account.port);
+    if (!refusal.isEmpty()) {
         m_state = State::Greeting;
         // Delivered through the event loop like every other result.
         QMetaObject::invokeMethod(
-            this, [this] { fail(QStringLiteral("Логин или пароль содержит перевод строки.")); },
-            Qt::QueuedConnection);
+            this, [this, refusal] { fail(refusal); }, Qt::QueuedConnection);
         return;
     }
 

@@ -256,6 +256,32 @@ TEST_F(MailCheckTest, FailuresEndTheRunWithTheirText)
     EXPECT_EQ(held.size(), 1);
 }
 
+TEST_F(MailCheckTest, AccountsThatCannotBeAskedAreRefusedBeforeConnecting)
+{
+    MailCheck &m = make();
+    struct Case
+    {
+        int port;
+        QString login;
+        QString expect;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("alice"), QStringLiteral("Порт 0 неверен")},
+        {70000, QStringLiteral("alice"), QStringLiteral("Порт 70000 неверен")},
+        {110, QStringLiteral("alice\r\nDELE 1"), QStringLiteral("перевод строки")},
+    };
+    for (const Case &c : cases) {
+        prompts.messages.clear();
+        MailSettings s = m.settings();
+        account(s, 0, QStringLiteral("Дом"), c.port, c.login);
+        m.apply(s);
+        ASSERT_TRUE(runToEnd());
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_TRUE(prompts.messages[0].text.contains(c.expect))
+            << prompts.messages[0].text.toStdString();
+    }
+}
+
 TEST_F(DovecotMailTest, CountsSizesAndReportsBySizeChange)
 {
     MailCheck &m = make();
