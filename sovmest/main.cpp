@@ -11,8 +11,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Vremix"));
     // The window's title is the application's title, so no display name
     // is added to it.
-    const vremix::Profile profile =
-        vremix::Profile::detect(QCoreApplication::applicationDirPath());
+    const vremix::Profile profile = vremix::Profile::detect(QCoreApplication::applicationDirPath());
     vremix::DesktopShell shell;
     vremix::UserKeyProtection protection(vremix::UserKeyProtection::defaultKeyFile());
     vremix::sovmest::CompatibilityWindow window(profile, shell, &protection,

@@ -27,7 +27,8 @@ public:
             m_report.problems.append(*ini.readProblem());
             return;
         }
-        if (ini.readBool(CredentialCodec::kConvertedSection, CredentialCodec::kConvertedKey, false)) {
+        if (ini.readBool(CredentialCodec::kConvertedSection, CredentialCodec::kConvertedKey,
+                         false)) {
             m_report.skipped.append(name);
             return;
         }
@@ -95,9 +96,8 @@ ConversionReport convertUserFiles(const Profile &profile, DataProtection *protec
         c.text(ini, section, u"Логин");
         c.password(ini, section, u"Пароль");
     });
-    c.file(u" Vremix.ini", [](IniFile &ini) {
-        ini.writeInteger(u"Настройки", u"Всего_будильников", 4);
-    });
+    c.file(u" Vremix.ini",
+           [](IniFile &ini) { ini.writeInteger(u"Настройки", u"Всего_будильников", 4); });
     c.file(u" book.ini", [&](IniFile &ini) {
         for (const QString &section : ini.sections()) {
             if (section.compare(CredentialCodec::kConvertedSection, Qt::CaseInsensitive) != 0)

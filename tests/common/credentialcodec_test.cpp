@@ -25,9 +25,15 @@ QString bytesOf(int n)
 TEST(CredentialCodec, TextFormRoundTripsUpTo63Bytes)
 {
     const QString cases[] = {
-        QString(),         bytesOf(1), bytesOf(2), bytesOf(3), bytesOf(62), bytesOf(63),
+        QString(),
+        bytesOf(1),
+        bytesOf(2),
+        bytesOf(3),
+        bytesOf(62),
+        bytesOf(63),
         // Cyrillic is one byte a letter in code page 1251.
-        QString(63, u'ж'), QStringLiteral("Пётр Иванович"),
+        QString(63, u'ж'),
+        QStringLiteral("Пётр Иванович"),
     };
     for (const QString &text : cases) {
         const CredentialCodec::Result encoded = CredentialCodec::encodeText(text, kField);
@@ -44,7 +50,8 @@ TEST(CredentialCodec, SixtyFourBytesAreRefusedNamingTheField)
     for (const QString &text : {bytesOf(64), QString(64, u'ж')}) {
         const CredentialCodec::Result r = CredentialCodec::encodeText(text, kField);
         EXPECT_FALSE(r);
-        EXPECT_TRUE(r.error.contains(QStringLiteral("«Логин» ящика «Первый»"))) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(QStringLiteral("«Логин» ящика «Первый»")))
+            << r.error.toStdString();
         EXPECT_TRUE(r.error.contains(QStringLiteral("63"))) << r.error.toStdString();
     }
 }
@@ -68,7 +75,8 @@ TEST(CredentialCodec, MalformedValuesAreNotDecodableAndNamed)
                                   QStringLiteral("*VXP1*%%%"), QStringLiteral("*VXP1*QUJD")}) {
         const CredentialCodec::Result r = codec.readPassword(stored, kField);
         EXPECT_FALSE(r) << stored.toStdString();
-        EXPECT_TRUE(r.error.contains(QStringLiteral("«Логин» ящика «Первый»"))) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(QStringLiteral("«Логин» ящика «Первый»")))
+            << r.error.toStdString();
     }
     EXPECT_FALSE(CredentialCodec::decodeText(u"1Eq!o", kField));
 }
@@ -114,6 +122,7 @@ TEST(CredentialCodec, NoKeyMeansNoPasswordWrittenAtAll)
     const CredentialCodec codec(&protection);
     const CredentialCodec::Result r = codec.writePassword(QStringLiteral("x"), kField);
     EXPECT_FALSE(r);
-    EXPECT_TRUE(r.error.contains(QStringLiteral("«Логин» ящика «Первый»"))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QStringLiteral("«Логин» ящика «Первый»")))
+        << r.error.toStdString();
     EXPECT_FALSE(CredentialCodec(nullptr).writePassword(QStringLiteral("x"), kField));
 }

@@ -33,7 +33,9 @@ TEST_F(UserKeyProtectionTest, SealsWithAKeyFileOnlyTheUserReads)
     EXPECT_EQ(sealed->size(), secret.size() + 12 + 16);
     EXPECT_EQ(protection.unprotect(*sealed), secret);
 
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(keyFile()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(st.st_size, 32);
@@ -74,5 +76,6 @@ TEST_F(UserKeyProtectionTest, NoPlaceForTheKeyIsAClearFailure)
     UserKeyProtection protection(dir.filePath(QStringLiteral("blocked/Vremix/protection.key")),
                                  false);
     EXPECT_EQ(protection.protect("secret"), std::nullopt);
-    EXPECT_TRUE(protection.problem().contains(QStringLiteral("ключ"))) << protection.problem().toStdString();
+    EXPECT_TRUE(protection.problem().contains(QStringLiteral("ключ")))
+        << protection.problem().toStdString();
 }

@@ -219,7 +219,7 @@ struct FakePlatform
 {
     PlatformServices services()
     {
-        return {&sound,   &shell,       &power,    &discs,      &desktop,
+        return {&sound,       &shell,    &power,      &discs, &desktop,
                 &systemClock, &keyboard, &protection, &online};
     }
     FakeSound sound;

@@ -15,8 +15,7 @@ namespace vremix::net {
 
 MailCheck::MailCheck(const clock::ClockContext &ctx, MailNotice &notice,
                      std::function<void()> openSettings, QObject *parent)
-    : QObject(parent), m_ctx(ctx), m_notice(notice),
-      m_path(ctx.profile.userFile(mailkeys::file))
+    : QObject(parent), m_ctx(ctx), m_notice(notice), m_path(ctx.profile.userFile(mailkeys::file))
 {
     clock::setUpTimer(m_timer, clock::TimerId::MailCheck);
     const CredentialCodec codec(m_ctx.platform.protection);

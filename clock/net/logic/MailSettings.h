@@ -63,7 +63,6 @@ MailSettings loadMailSettings(const IniFile &ini, const CredentialCodec &codec,
                               QStringList *problems = nullptr);
 // Writes every key in the file's order. Returns an empty text on success,
 // else why a value could not be written (the file is then left unsaved).
-QString storeMailSettings(const MailSettings &settings, const CredentialCodec &codec,
-                          IniFile &ini);
+QString storeMailSettings(const MailSettings &settings, const CredentialCodec &codec, IniFile &ini);
 
 } // namespace vremix::net

@@ -72,8 +72,8 @@ void Pop3Client::start(const Pop3Account &account, const Pop3Options &options)
         m_account.password.contains(u'\r') || m_account.password.contains(u'\n'))
         refusal = QStringLiteral("Логин или пароль содержит перевод строки.");
     else if (m_account.port < 1 || m_account.port > 65535)
-        refusal = QStringLiteral("Порт %1 неверен: он должен быть от 1 до 65535.")
-                      .arg(m_account.port);
+        refusal =
+            QStringLiteral("Порт %1 неверен: он должен быть от 1 до 65535.").arg(m_account.port);
     if (!refusal.isEmpty()) {
         m_state = State::Greeting;
         // Delivered through the event loop like every other result.
@@ -214,8 +214,8 @@ void Pop3Client::onLine(const QByteArray &line)
             return fail(serverSays(*status));
         const auto stat = parsePop3Stat(status->text.toLatin1());
         if (!stat)
-            return fail(QStringLiteral("Сервер %1 прислал неверный ответ на STAT.")
-                            .arg(m_account.host));
+            return fail(
+                QStringLiteral("Сервер %1 прислал неверный ответ на STAT.").arg(m_account.host));
         m_result.count = stat->first;
         if (m_result.count > 0)
             return send("LIST", State::List);

@@ -12,9 +12,9 @@ MailNoticeBox::~MailNoticeBox()
 void MailNoticeBox::show(const QString &title, const QString &text)
 {
     close();
-    auto *box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, nullptr,
-                                Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
-                                    Qt::WindowStaysOnTopHint);
+    auto *box =
+        new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, nullptr,
+                        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
     box->setObjectName(QStringLiteral("mailNotice"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);

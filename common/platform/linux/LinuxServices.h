@@ -27,7 +27,7 @@ struct LinuxServices
 
     PlatformServices services()
     {
-        return {&sound,       &shell,    &desktopPower, &discs,  &desktop,
+        return {&sound,       &shell,    &desktopPower, &discs, &desktop,
                 &systemClock, &keyboard, &protection,   &online};
     }
 

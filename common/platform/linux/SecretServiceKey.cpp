@@ -8,12 +8,18 @@ namespace {
 
 const SecretSchema *schema()
 {
-    static const SecretSchema s = {"io.sourceforge.vremix.PasswordKey",
-                                   SECRET_SCHEMA_NONE,
-                                   {{"purpose", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                    {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                                   0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr};
+    static const SecretSchema s = {
+        "io.sourceforge.vremix.PasswordKey",
+        SECRET_SCHEMA_NONE,
+        {{"purpose", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr};
     return &s;
 }
 

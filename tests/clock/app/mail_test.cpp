@@ -53,7 +53,8 @@ TEST_F(MailProgramTest, CheckFromTheMenuWhileTheClockKeepsTicking)
     options.extraCaCertificates = server.certificates;
     w->program.mail().setPop3Options(options);
     EXPECT_TRUE(w->action(QStringLiteral("mailCheck"))->isEnabled());
-    EXPECT_EQ(w->action(QStringLiteral("mailCheck"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+E")));
+    EXPECT_EQ(w->action(QStringLiteral("mailCheck"))->shortcut(),
+              QKeySequence(QStringLiteral("Ctrl+Alt+E")));
 
     w->action(QStringLiteral("mailCheck"))->trigger();
     ASSERT_TRUE(w->program.mail().isRunning());

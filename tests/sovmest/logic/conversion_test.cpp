@@ -19,7 +19,10 @@ class ConversionTest : public ::testing::Test
 {
 protected:
     QString file(const char *literal) const { return profile.userFile(QString::fromUtf8(literal)); }
-    void write(const char *literal, const QString &text) { writeAll(file(literal), toCp1251(text)); }
+    void write(const char *literal, const QString &text)
+    {
+        writeAll(file(literal), toCp1251(text));
+    }
     sovmest::ConversionReport convert() { return sovmest::convertUserFiles(profile, &protection); }
 
     QTemporaryDir dir;
@@ -42,14 +45,15 @@ TEST_F(ConversionTest, OldPlainFilesAreReadByTheClockAfterwards)
     write(" Vremix.ini", QStringLiteral("[Настройки]\r\nВсего_будильников=0\r\nСлева=10\r\n"));
 
     const sovmest::ConversionReport report = convert();
-    EXPECT_EQ(report.converted, (QStringList{QStringLiteral("mail.ini"), QStringLiteral("sms.ini"),
-                                             QStringLiteral("Vremix.ini"),
-                                             QStringLiteral("book.ini")}));
+    EXPECT_EQ(report.converted,
+              (QStringList{QStringLiteral("mail.ini"), QStringLiteral("sms.ini"),
+                           QStringLiteral("Vremix.ini"), QStringLiteral("book.ini")}));
     EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(u'\n').toStdString();
 
     const CredentialCodec codec(&protection);
     QStringList problems;
-    const net::MailSettings mail = net::loadMailSettings(IniFile(file(" mail.ini")), codec, &problems);
+    const net::MailSettings mail =
+        net::loadMailSettings(IniFile(file(" mail.ini")), codec, &problems);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
     EXPECT_EQ(mail.accounts[0].host, QStringLiteral("pop.mail.ru"));
     EXPECT_EQ(mail.accounts[0].login, QStringLiteral("иван"));
@@ -64,7 +68,8 @@ TEST_F(ConversionTest, OldPlainFilesAreReadByTheClockAfterwards)
     EXPECT_FALSE(mailIni.readString(u"0", u"Пароль", QString()).contains(QStringLiteral("qwerty")));
 
     const IniFile book(file(" book.ini"));
-    const QString names[] = {QStringLiteral("Мама"), QStringLiteral("Папа"), QStringLiteral("Работа")};
+    const QString names[] = {QStringLiteral("Мама"), QStringLiteral("Папа"),
+                             QStringLiteral("Работа")};
     const QString addresses[] = {QStringLiteral("79001234567"), QStringLiteral("79007654321"),
                                  QStringLiteral("boss@example.com")};
     for (int i = 0; i < 3; ++i) {
@@ -75,10 +80,13 @@ TEST_F(ConversionTest, OldPlainFilesAreReadByTheClockAfterwards)
     EXPECT_EQ(book.readString(u"Папа", u"Шлюз", QString()), QStringLiteral("Билайн"));
 
     const IniFile sms(file(" sms.ini"));
-    EXPECT_EQ(CredentialCodec::decodeText(sms.readString(u"Настройки", u"Сервер", QString()), QString()).value,
-              QStringLiteral("smtp.mail.ru"));
-    EXPECT_EQ(codec.readPassword(sms.readString(u"Настройки", u"Пароль", QString()), QString()).value,
-              QStringLiteral("pass"));
+    EXPECT_EQ(
+        CredentialCodec::decodeText(sms.readString(u"Настройки", u"Сервер", QString()), QString())
+            .value,
+        QStringLiteral("smtp.mail.ru"));
+    EXPECT_EQ(
+        codec.readPassword(sms.readString(u"Настройки", u"Пароль", QString()), QString()).value,
+        QStringLiteral("pass"));
 
     const IniFile settings(file(" Vremix.ini"));
     EXPECT_EQ(settings.readInteger(u"Настройки", u"Всего_будильников", 0), 4);
@@ -108,7 +116,8 @@ TEST_F(ConversionTest, SealedPasswordsAndFilesTheClockWroteAreLeftAlone)
     const CredentialCodec codec(&protection);
     const QString sealed = *codec.writePassword(QStringLiteral("secret"), QString()).value;
     // A sealed password in a file without the mark stays as it is.
-    write(" sms.ini", QStringLiteral("[Настройки]\r\nСервер=smtp.mail.ru\r\nПароль=%1\r\n").arg(sealed));
+    write(" sms.ini",
+          QStringLiteral("[Настройки]\r\nСервер=smtp.mail.ru\r\nПароль=%1\r\n").arg(sealed));
     // mail.ini as the current clock writes it carries the mark.
     net::MailSettings mail;
     mail.accounts[0].host = QStringLiteral("pop.mail.ru");

@@ -30,7 +30,8 @@ protected:
     }
     QStringList expectedStart() const
     {
-        return {dir.path() + QStringLiteral("/clock"), QStringLiteral("https://vremix.sourceforge.io/")};
+        return {dir.path() + QStringLiteral("/clock"),
+                QStringLiteral("https://vremix.sourceforge.io/")};
     }
 };
 
@@ -52,7 +53,9 @@ TEST_F(CompatibilityWindowTest, ShowsTheNoteAndConverts)
     EXPECT_EQ(memo()->toPlainText(),
               QStringLiteral("Обработка произведена, выйдите из программы  и проверьте в Vremix "
                              "указанные настройки."));
-    EXPECT_EQ(IniFile(profile.userFile(u" Vremix.ini")).readInteger(u"Настройки", u"Всего_будильников", 0), 4);
+    EXPECT_EQ(IniFile(profile.userFile(u" Vremix.ini"))
+                  .readInteger(u"Настройки", u"Всего_будильников", 0),
+              4);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(shell.opened.isEmpty());
 

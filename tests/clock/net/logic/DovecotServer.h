@@ -66,11 +66,11 @@ public:
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"),
                       {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                       QStringLiteral("30"), QStringLiteral("-keyout"), d + QStringLiteral("/key.pem"),
-                       QStringLiteral("-out"), d + QStringLiteral("/cert.pem"),
-                       QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                       QStringLiteral("-addext"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+                       QStringLiteral("-days"), QStringLiteral("30"), QStringLiteral("-keyout"),
+                       d + QStringLiteral("/key.pem"), QStringLiteral("-out"),
+                       d + QStringLiteral("/cert.pem"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
                        QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")});
         if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
             return false;
@@ -141,17 +141,17 @@ service anvil {
         if (!m_process.waitForStarted(5000))
             return false;
         return QTest::qWaitFor(
-            [this] {
-                if (m_process.state() != QProcess::Running)
-                    return true;
-                QTcpSocket probe;
-                probe.connectToHost(QHostAddress::LocalHost, quint16(tlsPort));
-                const bool ok = probe.waitForConnected(200);
-                QTcpSocket probe2;
-                probe2.connectToHost(QHostAddress::LocalHost, quint16(plainPort));
-                return ok && probe2.waitForConnected(200);
-            },
-            10000) &&
+                   [this] {
+                       if (m_process.state() != QProcess::Running)
+                           return true;
+                       QTcpSocket probe;
+                       probe.connectToHost(QHostAddress::LocalHost, quint16(tlsPort));
+                       const bool ok = probe.waitForConnected(200);
+                       QTcpSocket probe2;
+                       probe2.connectToHost(QHostAddress::LocalHost, quint16(plainPort));
+                       return ok && probe2.waitForConnected(200);
+                   },
+                   10000) &&
                m_process.state() == QProcess::Running;
     }
 

@@ -36,7 +36,8 @@ public:
     bool open = false;
 };
 
-const QString kNotice = QStringLiteral("Проверка почты от Vremix|У Вас есть неполученная почта !!!");
+const QString kNotice =
+    QStringLiteral("Проверка почты от Vremix|У Вас есть неполученная почта !!!");
 
 class MailCheckTest : public FeatureFixture
 {
@@ -128,8 +129,8 @@ TEST_F(MailCheckTest, LoadsTheFileAndSavesItWithTheSettingsSave)
                                                  "Название=Работа\r\nВключен=1\r\nПорт=995\r\n"
                                                  "[Общие]\r\nВключен=1\r\nИнтервал=120000\r\n"
                                                  "Оповещение=1\r\nОт_размера=0\r\n")
-                                      .arg(*xxeEncode(u"pop.example.ru"),
-                                           *xxeEncode(u"ivan"), *xxeEncode(u"old-password"))));
+                                      .arg(*xxeEncode(u"pop.example.ru"), *xxeEncode(u"ivan"),
+                                           *xxeEncode(u"old-password"))));
     MailCheck &m = make();
     const MailAccount &a = m.settings().accounts[0];
     EXPECT_EQ(a.host, QStringLiteral("pop.example.ru"));
@@ -157,8 +158,13 @@ TEST_F(MailCheckTest, LoadsTheFileAndSavesItWithTheSettingsSave)
     // Read back by the next start.
     mail.reset();
     clock::MenuBinder freshMenu{clock::clockMenu()};
-    clock::ClockContext freshCtx{store, freshMenu, prompts, fakes.services(), profile,
-                                 [this] { return now; }, FormatSettings::russian(),
+    clock::ClockContext freshCtx{store,
+                                 freshMenu,
+                                 prompts,
+                                 fakes.services(),
+                                 profile,
+                                 [this] { return now; },
+                                 FormatSettings::russian(),
                                  [this] { return screen; }};
     MailCheck again(freshCtx, notice, [] {});
     EXPECT_EQ(again.settings().accounts[0].password, QStringLiteral("old-password"));
@@ -172,7 +178,8 @@ TEST_F(MailCheckTest, UnreadableCredentialIsNamedAndKeptAsStored)
     EXPECT_TRUE(m.loadProblems()[0].contains(QStringLiteral("«Логин» ящика «Третий»")))
         << m.loadProblems()[0].toStdString();
     ASSERT_TRUE(store.save());
-    EXPECT_EQ(IniFile(mailFile()).readString(u"2", u"Логин", QString()), QStringLiteral("!!broken"));
+    EXPECT_EQ(IniFile(mailFile()).readString(u"2", u"Логин", QString()),
+              QStringLiteral("!!broken"));
     // A run stops at that mailbox with a message instead of sending garbage.
     ASSERT_TRUE(runToEnd());
     ASSERT_EQ(prompts.messages.size(), 1);
@@ -346,8 +353,7 @@ TEST_F(DovecotMailTest, TwoAccountsWithNewsInOrderAndEmptyBoxesSkipped)
     m.apply(s);
     ASSERT_TRUE(runToEnd());
     ASSERT_TRUE(prompts.messages.isEmpty()) << prompts.messages[0].text.toStdString();
-    EXPECT_EQ(notice.shown,
-              QStringList{kNotice + QStringLiteral(" \n Алиса \n Боб")});
+    EXPECT_EQ(notice.shown, QStringList{kNotice + QStringLiteral(" \n Алиса \n Боб")});
     EXPECT_EQ(m.status()[0].count, 0);
     EXPECT_EQ(m.status()[0].size, 0);
     EXPECT_EQ(m.status()[0].lastCheck, now);
@@ -369,7 +375,9 @@ TEST_F(DovecotMailTest, ImplicitTlsAndStlsWithACheckedCertificate)
 
     // Without the test's authority the certificate fails on both ports, and
     // the login is never sent.
-    const auto logins = [this] { return server.log().count(QStringLiteral("Login: user=<alice>")); };
+    const auto logins = [this] {
+        return server.log().count(QStringLiteral("Login: user=<alice>"));
+    };
     const qsizetype before = logins();
     for (int port : {server.tlsPort, server.plainPort}) {
         options.extraCaCertificates.clear();
@@ -398,8 +406,8 @@ TEST_F(DovecotMailTest, RefusedLoginStopsTheRunWithTheServersWords)
     m.apply(s);
     ASSERT_TRUE(runToEnd());
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("-ERR"))) <<
-        prompts.messages[0].text.toStdString();
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("-ERR")))
+        << prompts.messages[0].text.toStdString();
     EXPECT_FALSE(prompts.messages[0].text.contains(QStringLiteral("wrong")));
     EXPECT_FALSE(m.status()[1].lastCheck.has_value());
     EXPECT_TRUE(notice.shown.isEmpty());

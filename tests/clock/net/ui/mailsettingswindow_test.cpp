@@ -32,7 +32,10 @@ protected:
         window->show();
         return *window;
     }
-    template <class W> W *child(const char *name) { return window->findChild<W *>(QLatin1String(name)); }
+    template <class W> W *child(const char *name)
+    {
+        return window->findChild<W *>(QLatin1String(name));
+    }
     void type(const char *name, const QString &text) { child<QLineEdit>(name)->setText(text); }
     void click(const char *name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
 
@@ -113,8 +116,10 @@ TEST_F(MailSettingsWindowTest, ABoxThatFailsStopsTheSaveAndKeepsTheWindow)
         QString message;
     };
     const Case cases[] = {
-        {"interval", QStringLiteral("abc"), QStringLiteral("'abc' is not a valid floating point value")},
-        {"account2Port", QStringLiteral("11x"), QStringLiteral("'11x' is not a valid integer value")},
+        {"interval", QStringLiteral("abc"),
+         QStringLiteral("'abc' is not a valid floating point value")},
+        {"account2Port", QStringLiteral("11x"),
+         QStringLiteral("'11x' is not a valid integer value")},
         {"account3Port", QStringLiteral("70000"), QStringLiteral("«Четвертый»")},
         {"account1Login", QString(64, u'л'), QStringLiteral("«Логин» ящика «Второй»")},
         {"account4Host", QString(70, u'h'), QStringLiteral("«Хост» ящика «Пятый»")},
