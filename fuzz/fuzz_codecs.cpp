@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const CredentialCodec codec(nullptr);
     const QString field = QStringLiteral("Пароль");
     for (const QString &input : {QString::fromLatin1(bytes), text,
-                                 CredentialCodec::kPasswordMarker + QString::fromLatin1(bytes)}) {
+                                 QString(CredentialCodec::kPasswordMarker + QString::fromLatin1(bytes))}) {
         const CredentialCodec::Result r = codec.readPassword(input, field);
         FUZZ_CHECK(r.value.has_value() == r.error.isEmpty());
         if (!r)
