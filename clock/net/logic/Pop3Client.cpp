@@ -4,7 +4,14 @@
 
 #include <QSslConfiguration>
 
+#include <limits>
+
 namespace vremix::net {
+
+namespace {
+// A capability list is a dozen lines; thousands are no POP3 server.
+constexpr qsizetype kMaxCapabilities = 1000;
+} // namespace
 
 Pop3Client::Pop3Client(QObject *parent) : QObject(parent)
 {
@@ -154,24 +161,33 @@ void Pop3Client::sendUser()
 
 void Pop3Client::onLine(const QByteArray &line)
 {
-    // Lines of a multi-line reply.
-    if (m_state == State::CapaList || m_state == State::ListLines) {
-        if (!m_listing.add(line))
-            return;
-        if (m_state == State::CapaList) {
-            if (pop3OffersStls(m_listing.lines()) && m_account.port != m_options.implicitTlsPort)
-                send("STLS", State::Stls);
-            else
-                sendUser();
+    // LIST: the sizes are summed as they come, so a listing of any length
+    // takes no memory.
+    if (m_state == State::ListLines) {
+        if (line == ".") {
+            send("QUIT", State::Quit);
             return;
         }
-        const std::optional<qint64> sum = sumPop3Listing(m_listing.lines());
-        if (!sum) {
+        const std::optional<qint64> size =
+            parsePop3ListLine(line.startsWith('.') ? line.mid(1) : line);
+        if (!size || *size > std::numeric_limits<qint64>::max() - m_result.size) {
             fail(QStringLiteral("Сервер %1 прислал неверный список писем.").arg(m_account.host));
             return;
         }
-        m_result.size = *sum;
-        send("QUIT", State::Quit);
+        m_result.size += *size;
+        return;
+    }
+    if (m_state == State::CapaList) {
+        if (!m_listing.add(line)) {
+            if (m_listing.lines().size() > kMaxCapabilities)
+                fail(QStringLiteral("Сервер %1 прислал ответ, который не похож на POP3.")
+                         .arg(m_account.host));
+            return;
+        }
+        if (pop3OffersStls(m_listing.lines()) && m_account.port != m_options.implicitTlsPort)
+            send("STLS", State::Stls);
+        else
+            sendUser();
         return;
     }
 
@@ -224,7 +240,7 @@ void Pop3Client::onLine(const QByteArray &line)
     case State::List:
         if (!status->ok)
             return fail(serverSays(*status));
-        m_listing.clear();
+        m_result.size = 0;
         m_state = State::ListLines;
         return;
     case State::Quit:
