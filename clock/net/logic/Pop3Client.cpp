@@ -90,16 +90,13 @@ void Pop3Client::start(const Pop3Account &account, const Pop3Options &options)
     }
 
     m_state = State::Greeting;
-    if (m_account.port == m_options.implicitTlsPort) {
+    // Once connected, the handshake and every reply have the read time-out;
+    // the connect itself has none of its own.
+    connect(m_socket, &QSslSocket::connected, this, [this] { armTimeout(); });
+    if (m_account.port == m_options.implicitTlsPort)
         m_socket->connectToHostEncrypted(m_account.host, quint16(m_account.port));
-        connect(m_socket, &QSslSocket::encrypted, this, [this] {
-            if (m_state == State::Greeting)
-                armTimeout();
-        });
-    } else {
+    else
         m_socket->connectToHost(m_account.host, quint16(m_account.port));
-        connect(m_socket, &QSslSocket::connected, this, [this] { armTimeout(); });
-    }
 }
 
 void Pop3Client::abort()

@@ -236,11 +236,15 @@ TEST_F(MailCheckTest, FailuresEndTheRunWithTheirText)
     const Case cases[] = {
         {refused, QStringLiteral("Ошибка соединения с 127.0.0.1")},
         {silent.serverPort(), QStringLiteral("не ответил за 0.3 с")},
+        // On the TLS port the silence falls into the handshake.
+        {silent.serverPort(), QStringLiteral("не ответил за 0.3 с")},
     };
     MailCheck &m = make();
     options.readTimeoutMs = 300;
-    m.setPop3Options(options);
     for (const Case &c : cases) {
+        // The last case speaks TLS from the start.
+        options.implicitTlsPort = &c == &cases[2] ? c.port : 995;
+        m.setPop3Options(options);
         prompts.messages.clear();
         MailSettings s = m.settings();
         account(s, 0, QStringLiteral("Первый ящик"), c.port, QStringLiteral("alice"));
@@ -260,7 +264,7 @@ TEST_F(MailCheckTest, FailuresEndTheRunWithTheirText)
         EXPECT_FALSE(m.status()[0].lastCheck.has_value());
         EXPECT_TRUE(notice.shown.isEmpty());
     }
-    EXPECT_EQ(held.size(), 1);
+    EXPECT_EQ(held.size(), 2);
 }
 
 TEST_F(MailCheckTest, AccountsThatCannotBeAskedAreRefusedBeforeConnecting)
