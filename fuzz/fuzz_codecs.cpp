@@ -43,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The credential reader: a value or a message naming the field, never both.
     const CredentialCodec codec(nullptr);
     const QString field = QStringLiteral("Пароль");
-    for (const QString &input : {QString::fromLatin1(bytes), text,
-                                 CredentialCodec::kPasswordMarker + QString::fromLatin1(bytes)}) {
+    for (const QString &input :
+         {QString::fromLatin1(bytes), text,
+          QString(CredentialCodec::kPasswordMarker + QString::fromLatin1(bytes))}) {
         const CredentialCodec::Result r = codec.readPassword(input, field);
         FUZZ_CHECK(r.value.has_value() == r.error.isEmpty());
         if (!r)

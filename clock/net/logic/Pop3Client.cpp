@@ -4,7 +4,14 @@
 
 #include <QSslConfiguration>
 
+#include <limits>
+
 namespace vremix::net {
+
+namespace {
+// A capability list is a dozen lines; thousands are no POP3 server.
+constexpr qsizetype kMaxCapabilities = 1000;
+} // namespace
 
 Pop3Client::Pop3Client(QObject *parent) : QObject(parent)
 {
@@ -66,27 +73,30 @@ void Pop3Client::start(const Pop3Account &account, const Pop3Options &options)
                      .arg(m_socket->errorString()));
     });
 
+    // A line break would smuggle a command of its own to the server.
+    QString refusal;
     if (m_account.login.contains(u'\r') || m_account.login.contains(u'\n') ||
-        m_account.password.contains(u'\r') || m_account.password.contains(u'\n')) {
+        m_account.password.contains(u'\r') || m_account.password.contains(u'\n'))
+        refusal = QStringLiteral("Логин или пароль содержит перевод строки.");
+    else if (m_account.port < 1 || m_account.port > 65535)
+        refusal =
+            QStringLiteral("Порт %1 неверен: он должен быть от 1 до 65535.").arg(m_account.port);
+    if (!refusal.isEmpty()) {
         m_state = State::Greeting;
         // Delivered through the event loop like every other result.
         QMetaObject::invokeMethod(
-            this, [this] { fail(QStringLiteral("Логин или пароль содержит перевод строки.")); },
-            Qt::QueuedConnection);
+            this, [this, refusal] { fail(refusal); }, Qt::QueuedConnection);
         return;
     }
 
     m_state = State::Greeting;
-    if (m_account.port == m_options.implicitTlsPort) {
+    // Once connected, the handshake and every reply have the read time-out;
+    // the connect itself has none of its own.
+    connect(m_socket, &QSslSocket::connected, this, [this] { armTimeout(); });
+    if (m_account.port == m_options.implicitTlsPort)
         m_socket->connectToHostEncrypted(m_account.host, quint16(m_account.port));
-        connect(m_socket, &QSslSocket::encrypted, this, [this] {
-            if (m_state == State::Greeting)
-                armTimeout();
-        });
-    } else {
+    else
         m_socket->connectToHost(m_account.host, quint16(m_account.port));
-        connect(m_socket, &QSslSocket::connected, this, [this] { armTimeout(); });
-    }
 }
 
 void Pop3Client::abort()
@@ -148,24 +158,33 @@ void Pop3Client::sendUser()
 
 void Pop3Client::onLine(const QByteArray &line)
 {
-    // Lines of a multi-line reply.
-    if (m_state == State::CapaList || m_state == State::ListLines) {
-        if (!m_listing.add(line))
-            return;
-        if (m_state == State::CapaList) {
-            if (pop3OffersStls(m_listing.lines()) && m_account.port != m_options.implicitTlsPort)
-                send("STLS", State::Stls);
-            else
-                sendUser();
+    // LIST: the sizes are summed as they come, so a listing of any length
+    // takes no memory.
+    if (m_state == State::ListLines) {
+        if (line == ".") {
+            send("QUIT", State::Quit);
             return;
         }
-        const std::optional<qint64> sum = sumPop3Listing(m_listing.lines());
-        if (!sum) {
+        const std::optional<qint64> size =
+            parsePop3ListLine(line.startsWith('.') ? line.mid(1) : line);
+        if (!size || *size > std::numeric_limits<qint64>::max() - m_result.size) {
             fail(QStringLiteral("Сервер %1 прислал неверный список писем.").arg(m_account.host));
             return;
         }
-        m_result.size = *sum;
-        send("QUIT", State::Quit);
+        m_result.size += *size;
+        return;
+    }
+    if (m_state == State::CapaList) {
+        if (!m_listing.add(line)) {
+            if (m_listing.lines().size() > kMaxCapabilities)
+                fail(QStringLiteral("Сервер %1 прислал ответ, который не похож на POP3.")
+                         .arg(m_account.host));
+            return;
+        }
+        if (pop3OffersStls(m_listing.lines()) && m_account.port != m_options.implicitTlsPort)
+            send("STLS", State::Stls);
+        else
+            sendUser();
         return;
     }
 
@@ -218,7 +237,7 @@ void Pop3Client::onLine(const QByteArray &line)
     case State::List:
         if (!status->ok)
             return fail(serverSays(*status));
-        m_listing.clear();
+        m_result.size = 0;
         m_state = State::ListLines;
         return;
     case State::Quit:

@@ -236,11 +236,15 @@ TEST_F(MailCheckTest, FailuresEndTheRunWithTheirText)
     const Case cases[] = {
         {refused, QStringLiteral("Ошибка соединения с 127.0.0.1")},
         {silent.serverPort(), QStringLiteral("не ответил за 0.3 с")},
+        // On the TLS port the silence falls into the handshake.
+        {silent.serverPort(), QStringLiteral("не ответил за 0.3 с")},
     };
     MailCheck &m = make();
     options.readTimeoutMs = 300;
-    m.setPop3Options(options);
     for (const Case &c : cases) {
+        // The last case speaks TLS from the start.
+        options.implicitTlsPort = &c == &cases[2] ? c.port : 995;
+        m.setPop3Options(options);
         prompts.messages.clear();
         MailSettings s = m.settings();
         account(s, 0, QStringLiteral("Первый ящик"), c.port, QStringLiteral("alice"));
@@ -260,7 +264,104 @@ TEST_F(MailCheckTest, FailuresEndTheRunWithTheirText)
         EXPECT_FALSE(m.status()[0].lastCheck.has_value());
         EXPECT_TRUE(notice.shown.isEmpty());
     }
-    EXPECT_EQ(held.size(), 1);
+    EXPECT_EQ(held.size(), 2);
+}
+
+TEST_F(MailCheckTest, AccountsThatCannotBeAskedAreRefusedBeforeConnecting)
+{
+    MailCheck &m = make();
+    struct Case
+    {
+        int port;
+        QString login;
+        QString expect;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("alice"), QStringLiteral("Порт 0 неверен")},
+        {70000, QStringLiteral("alice"), QStringLiteral("Порт 70000 неверен")},
+        {110, QStringLiteral("alice\r\nDELE 1"), QStringLiteral("перевод строки")},
+    };
+    for (const Case &c : cases) {
+        prompts.messages.clear();
+        MailSettings s = m.settings();
+        account(s, 0, QStringLiteral("Дом"), c.port, c.login);
+        m.apply(s);
+        ASSERT_TRUE(runToEnd());
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_TRUE(prompts.messages[0].text.contains(c.expect))
+            << prompts.messages[0].text.toStdString();
+    }
+}
+
+namespace {
+
+// A POP3 server of a few lines that answers each command from a script,
+// for replies no real server gives.
+class ScriptedPop3
+{
+public:
+    explicit ScriptedPop3(QHash<QByteArray, QByteArray> replies) : m_replies(std::move(replies))
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            QTcpSocket *s = m_server.nextPendingConnection();
+            s->write("+OK scripted\r\n");
+            QObject::connect(s, &QTcpSocket::readyRead, [this, s] {
+                while (s->canReadLine()) {
+                    const QByteArray command = s->readLine().trimmed();
+                    commands.append(command);
+                    s->write(m_replies.value(command.split(' ').value(0), "-ERR unknown\r\n"));
+                }
+            });
+        });
+    }
+    int port() const { return m_server.serverPort(); }
+    QList<QByteArray> commands;
+
+private:
+    QTcpServer m_server;
+    QHash<QByteArray, QByteArray> m_replies;
+};
+
+} // namespace
+
+TEST_F(MailCheckTest, WithoutCapabilitiesTheDialogueGoesOnAndABrokenListIsAnError)
+{
+    const QHash<QByteArray, QByteArray> base{{"CAPA", "-ERR no\r\n"},
+                                             {"USER", "+OK\r\n"},
+                                             {"PASS", "+OK in\r\n"},
+                                             {"STAT", "+OK 2 300\r\n"},
+                                             {"QUIT", "+OK bye\r\n"}};
+    struct Case
+    {
+        QByteArray list;
+        std::optional<qint64> size; // nullopt: an error
+    };
+    const Case cases[] = {
+        {"+OK\r\n1 100\r\n2 200\r\n.\r\n", 300},
+        {"+OK\r\n1 100\r\njunk\r\n.\r\n", std::nullopt},
+        {"-ERR busy\r\n", std::nullopt},
+    };
+    MailCheck &m = make();
+    for (const Case &c : cases) {
+        QHash<QByteArray, QByteArray> replies = base;
+        replies.insert("LIST", c.list);
+        ScriptedPop3 server(replies);
+        MailSettings s = m.settings();
+        account(s, 0, QStringLiteral("Дом"), server.port(), QStringLiteral("ivan"));
+        m.apply(s);
+        prompts.messages.clear();
+        ASSERT_TRUE(runToEnd());
+        if (c.size) {
+            EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages[0].text.toStdString();
+            EXPECT_EQ(m.status()[0].size, *c.size);
+            EXPECT_EQ(server.commands, (QList<QByteArray>{"CAPA", "USER ivan", "PASS secret",
+                                                          "STAT", "LIST", "QUIT"}));
+        } else {
+            ASSERT_EQ(prompts.messages.size(), 1);
+            EXPECT_EQ(m.status()[0].count, 0);
+        }
+    }
 }
 
 TEST_F(DovecotMailTest, CountsSizesAndReportsBySizeChange)
