@@ -24,13 +24,13 @@
 #include "clock/core/ui/PopupMenu.h"
 #include "clock/core/ui/ToolWindowHost.h"
 #include "clock/net/logic/MailCheck.h"
-#include "clock/net/ui/MailNoticeBox.h"
-#include "clock/net/ui/MailSettingsWindow.h"
-#include "clock/net/ui/PingReporter.h"
-#include "clock/net/ui/SmsSender.h"
 #include "clock/net/logic/TimeSync.h"
 #include "clock/net/ui/InformerViewer.h"
 #include "clock/net/ui/Informers.h"
+#include "clock/net/ui/MailSettingsWindow.h"
+#include "clock/net/ui/NoticeBox.h"
+#include "clock/net/ui/PingReporter.h"
+#include "clock/net/ui/SmsSender.h"
 #include "common/Prompts.h"
 
 #include <QGuiApplication>
@@ -131,7 +131,7 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
         std::make_unique<calc::CalculatorTools>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_calculators = std::make_unique<calc::Calculators>(ctx, *m_tools,
                                                         [this](int topic) { m_help->show(topic); });
-    m_mailNotice = std::make_unique<net::MailNoticeBox>();
+    m_mailNotice = std::make_unique<net::NoticeBox>();
     m_mail = std::make_unique<net::MailCheck>(ctx, *m_mailNotice, [this] {
         m_tools->open(net::MailSettingsWindow::windowName(), [this] {
             return new net::MailSettingsWindow(
@@ -140,7 +140,7 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
         });
     });
     m_sms = std::make_unique<net::SmsSender>(ctx, *m_tools, [this](int t) { m_help->show(t); });
-    m_pingBox = std::make_unique<net::MailNoticeBox>(QMessageBox::Warning, QStringLiteral("ping"));
+    m_pingBox = std::make_unique<net::NoticeBox>(QMessageBox::Warning, QStringLiteral("ping"));
     m_pingReporter = std::make_unique<net::PingReporter>(ctx, *m_pingBox);
     m_ping = std::make_unique<net::PingMonitor>(ctx, *m_pingReporter);
     // No ping may outlive the program.

@@ -18,7 +18,7 @@ class Calculators;
 
 namespace vremix::net {
 class MailCheck;
-class MailNoticeBox;
+class NoticeBox;
 class PingMonitor;
 class PingReporter;
 class SmsSender;
@@ -87,10 +87,10 @@ public:
     CoreWindows &coreWindows() { return *m_coreWindows; }
     calc::Calculators &calculators() { return *m_calculators; }
     net::MailCheck &mail() { return *m_mail; }
-    net::MailNoticeBox &mailNotice() { return *m_mailNotice; }
+    net::NoticeBox &mailNotice() { return *m_mailNotice; }
     net::PingMonitor &ping() { return *m_ping; }
     net::PingReporter &pingReporter() { return *m_pingReporter; }
-    net::MailNoticeBox &pingBox() { return *m_pingBox; }
+    net::NoticeBox &pingBox() { return *m_pingBox; }
     net::TimeSync &timeSync() { return *m_timeSync; }
     net::Informers &informers() { return *m_informers; }
 
@@ -120,10 +120,10 @@ private:
     std::unique_ptr<CoreWindows> m_coreWindows;
     std::unique_ptr<calc::CalculatorTools> m_calculatorTools;
     std::unique_ptr<calc::Calculators> m_calculators;
-    std::unique_ptr<net::MailNoticeBox> m_mailNotice;
+    std::unique_ptr<net::NoticeBox> m_mailNotice;
     std::unique_ptr<net::MailCheck> m_mail;
     std::unique_ptr<net::SmsSender> m_sms;
-    std::unique_ptr<net::MailNoticeBox> m_pingBox;
+    std::unique_ptr<net::NoticeBox> m_pingBox;
     std::unique_ptr<net::PingReporter> m_pingReporter;
     std::unique_ptr<net::PingMonitor> m_ping;
     std::unique_ptr<net::TimeSync> m_timeSync;

@@ -52,7 +52,12 @@ QString AddressBook::readableGatewaysPath() const
 
 QStringList AddressBook::recipients() const
 {
-    return sorted(IniFile(m_bookPath).sections());
+    QStringList names = IniFile(m_bookPath).sections();
+    // The converter's mark is no recipient.
+    names.removeIf([](const QString &n) {
+        return n.compare(CredentialCodec::kConvertedSection, Qt::CaseInsensitive) == 0;
+    });
+    return sorted(names);
 }
 
 QStringList AddressBook::gateways() const
@@ -112,6 +117,8 @@ QString AddressBook::writeRecipient(const QString &erase, const QString &name,
         book.eraseSection(erase);
     book.writeString(name, kAddress, *encoded.value);
     book.writeString(name, kGateway, gatewayName);
+    // Written in today's forms: the converter for old releases leaves it be.
+    book.writeBool(CredentialCodec::kConvertedSection, CredentialCodec::kConvertedKey, true);
     return book.save() ? QString() : notWritten(m_bookPath);
 }
 

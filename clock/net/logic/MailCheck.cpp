@@ -13,7 +13,7 @@
 
 namespace vremix::net {
 
-MailCheck::MailCheck(const clock::ClockContext &ctx, MailNotice &notice,
+MailCheck::MailCheck(const clock::ClockContext &ctx, Notice &notice,
                      std::function<void()> openSettings, QObject *parent)
     : QObject(parent), m_ctx(ctx), m_notice(notice), m_path(ctx.profile.userFile(mailkeys::file))
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock/net/logic/MailSettings.h"
+#include "clock/net/logic/Notice.h"
 #include "clock/net/logic/Pop3Client.h"
 
 #include <QDateTime>
@@ -17,16 +18,6 @@ struct ClockContext;
 }
 
 namespace vremix::net {
-
-// The box that tells of new mail. It has no owner and stays open while the
-// clock goes on; the next run closes it.
-class MailNotice
-{
-public:
-    virtual ~MailNotice() = default;
-    virtual void show(const QString &title, const QString &text) = 0;
-    virtual void close() = 0;
-};
 
 // What the last check found in one mailbox, for the information window.
 struct MailStatus
@@ -51,8 +42,8 @@ public:
 
     // Reads mail.ini and joins the settings save. `openSettings` opens the
     // settings window (menu "Настроить").
-    MailCheck(const clock::ClockContext &ctx, MailNotice &notice,
-              std::function<void()> openSettings, QObject *parent = nullptr);
+    MailCheck(const clock::ClockContext &ctx, Notice &notice, std::function<void()> openSettings,
+              QObject *parent = nullptr);
 
     void run();
     bool isRunning() const { return m_running; }
@@ -86,7 +77,7 @@ private:
     void endRun();
 
     const clock::ClockContext &m_ctx;
-    MailNotice &m_notice;
+    Notice &m_notice;
     QString m_path;
     MailSettings m_settings;
     QStringList m_loadProblems;

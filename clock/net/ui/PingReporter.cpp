@@ -2,7 +2,7 @@
 
 #include "clock/core/logic/ClockApp.h"
 #include "clock/core/logic/ClockContext.h"
-#include "clock/net/logic/MailCheck.h"
+#include "clock/net/logic/Notice.h"
 #include "clock/net/logic/SmsSettings.h"
 #include "clock/net/ui/SmsSender.h"
 #include "common/CredentialCodec.h"
@@ -12,9 +12,7 @@
 
 namespace vremix::net {
 
-PingReporter::PingReporter(const clock::ClockContext &ctx, MailNotice &box) : m_ctx(ctx), m_box(box)
-{
-}
+PingReporter::PingReporter(const clock::ClockContext &ctx, Notice &box) : m_ctx(ctx), m_box(box) {}
 
 PingReporter::~PingReporter() = default;
 

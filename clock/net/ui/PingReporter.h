@@ -9,7 +9,7 @@ struct ClockContext;
 
 namespace vremix::net {
 
-class MailNotice;
+class Notice;
 
 // What the ping monitor's report does at the desktop: the report by mail
 // through the SMTP server of the SMS window, three "DING.WAV", then the box
@@ -17,7 +17,7 @@ class MailNotice;
 class PingReporter : public PingReportEffects
 {
 public:
-    PingReporter(const clock::ClockContext &ctx, MailNotice &box);
+    PingReporter(const clock::ClockContext &ctx, Notice &box);
     ~PingReporter() override;
 
     void closeReportBox() override;
@@ -33,7 +33,7 @@ private:
     void error(const QString &text);
 
     const clock::ClockContext &m_ctx;
-    MailNotice &m_box;
+    Notice &m_box;
     SmtpClient m_client;
     SmtpOptions m_options;
 };

@@ -1,5 +1,5 @@
 // The mail check inside the running clock: the menu, the notice, the window.
-#include "clock/net/ui/MailNoticeBox.h"
+#include "clock/net/ui/NoticeBox.h"
 #include "common/CredentialCodec.h"
 #include "common/IniFile.h"
 #include "common/Xxe.h"

@@ -18,7 +18,7 @@ using namespace vremix::test;
 
 namespace {
 
-class FakeNotice : public MailNotice
+class FakeNotice : public Notice
 {
 public:
     void show(const QString &title, const QString &text) override

@@ -1,6 +1,6 @@
 #include "clock/net/logic/MailCheck.h"
-#include "clock/net/ui/MailNoticeBox.h"
 #include "clock/net/ui/MailSettingsWindow.h"
+#include "clock/net/ui/NoticeBox.h"
 #include "common/CredentialCodec.h"
 #include "common/IniFile.h"
 #include "tests/support/FeatureFixture.h"
@@ -39,7 +39,7 @@ protected:
     void type(const char *name, const QString &text) { child<QLineEdit>(name)->setText(text); }
     void click(const char *name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
 
-    MailNoticeBox notice;
+    NoticeBox notice;
     MailCheck mail{ctx, notice, [] {}};
     std::unique_ptr<MailSettingsWindow> window;
     QList<int> helpTopics;

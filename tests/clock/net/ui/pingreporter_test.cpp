@@ -1,9 +1,9 @@
 #include "clock/net/logic/PingMonitor.h"
 #include "clock/net/logic/SmsSettings.h"
-#include "clock/net/ui/MailNoticeBox.h"
+#include "clock/net/ui/NoticeBox.h"
 #include "clock/net/ui/PingReporter.h"
-#include "common/CredentialCodec.h"
 #include "common/Cp1251.h"
+#include "common/CredentialCodec.h"
 #include "common/IniFile.h"
 #include "tests/clock/net/logic/SmtpTestServer.h"
 #include "tests/support/FeatureFixture.h"
@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(ini.save());
     }
 
-    MailNoticeBox pingBox{QMessageBox::Warning, u"ping"_s};
+    NoticeBox pingBox{QMessageBox::Warning, u"ping"_s};
     PingReporter reporter{ctx, pingBox};
     PingMonitor monitor{ctx, reporter};
 };

@@ -27,7 +27,8 @@ TEST(DeliveredSmsData, EverySchemeCoversTheAlphabet)
     for (const QString &scheme : schemes) {
         const QString latin = Transliteration(ini, scheme).apply(alphabet + alphabet.toUpper());
         for (const QChar c : latin)
-            EXPECT_LT(c.unicode(), 0x80) << scheme.toStdString() << " leaves " << QString(c).toStdString();
+            EXPECT_LT(c.unicode(), 0x80)
+                << scheme.toStdString() << " leaves " << QString(c).toStdString();
     }
     EXPECT_EQ(Transliteration(ini, u"default"_s).apply(u"Щука, ёжик и подъезд!"_s),
               u"schuka, yozhik i podezd!"_s);

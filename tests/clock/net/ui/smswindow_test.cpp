@@ -127,7 +127,10 @@ TEST_F(SmsWindowTest, TheAddressBookButtonsWriteTheFilesAtOnce)
 
     click("recipientAdd");
     click("recipientAdd");
-    EXPECT_EQ(IniFile(files.book).sections(), QStringList({u"Новый адресат"_s}));
+    const QString mark = CredentialCodec::kConvertedSection.toString();
+    // The mark keeps the converter for old releases away; it is no recipient.
+    EXPECT_EQ(IniFile(files.book).sections(), QStringList({u"Новый адресат"_s, mark}));
+    EXPECT_EQ(people->count(), 1);
     pick(people, u"Новый адресат"_s);
     EXPECT_EQ(child<QLineEdit>("recipientAddress")->text(), u"нет"_s);
 
@@ -136,7 +139,7 @@ TEST_F(SmsWindowTest, TheAddressBookButtonsWriteTheFilesAtOnce)
     type("name", u"Мама"_s);
     type("recipientAddress", u"79161234567"_s);
     click("recipientReplace");
-    EXPECT_EQ(IniFile(files.book).sections(), QStringList({u"Мама"_s}));
+    EXPECT_EQ(IniFile(files.book).sections(), QStringList({mark, u"Мама"_s}));
     EXPECT_EQ(people->count(), 1);
 
     // The "Кому" list knows her and builds her address.

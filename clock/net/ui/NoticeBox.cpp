@@ -1,15 +1,15 @@
-#include "clock/net/ui/MailNoticeBox.h"
+#include "clock/net/ui/NoticeBox.h"
 
 #include <QMessageBox>
 
 namespace vremix::net {
 
-MailNoticeBox::~MailNoticeBox()
+NoticeBox::~NoticeBox()
 {
     delete m_box;
 }
 
-void MailNoticeBox::show(const QString &title, const QString &text)
+void NoticeBox::show(const QString &title, const QString &text)
 {
     close();
     auto *box =
@@ -28,7 +28,7 @@ void MailNoticeBox::show(const QString &title, const QString &text)
     }
 }
 
-void MailNoticeBox::close()
+void NoticeBox::close()
 {
     if (m_box)
         m_box->close();
