@@ -17,8 +17,8 @@ namespace vremix::test {
 
 // The aiosmtpd server of smtp_server.py on loopback: STARTTLS on one port,
 // TLS from the start on another, both with a certificate of its own for
-// localhost and 127.0.0.1. The user "alice" logs in with "секрет"; recipients
-// named "nobody@..." are refused.
+// localhost and 127.0.0.1, and a third port that offers no TLS at all. The user "alice" logs in
+// with "секрет"; recipients named "nobody@..." are refused.
 class SmtpTestServer
 {
 public:
@@ -63,19 +63,23 @@ public:
             return false;
         certificates = QSslCertificate::fromPath(d + QStringLiteral("/cert.pem"));
         // Both held at once, so the two differ.
-        QTcpServer first, second;
+        QTcpServer first, second, third;
         first.listen(QHostAddress::LocalHost, 0);
         second.listen(QHostAddress::LocalHost, 0);
+        third.listen(QHostAddress::LocalHost, 0);
         plainPort = first.serverPort();
         tlsPort = second.serverPort();
+        barePort = third.serverPort();
         first.close();
         second.close();
+        third.close();
         QDir(d).mkdir(QStringLiteral("out"));
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral("/usr/bin/python3"),
                         {QString::fromUtf8(SMTP_SERVER_SCRIPT), d + QStringLiteral("/out"),
                          d + QStringLiteral("/cert.pem"), d + QStringLiteral("/key.pem"),
-                         QString::number(plainPort), QString::number(tlsPort)});
+                         QString::number(plainPort), QString::number(tlsPort),
+                         QString::number(barePort)});
         return m_process.waitForReadyRead(20000) && m_process.readLine().startsWith("ready");
     }
 
@@ -97,6 +101,7 @@ public:
     QList<QSslCertificate> certificates;
     int plainPort = 0;
     int tlsPort = 0;
+    int barePort = 0;
 
 private:
     QTemporaryDir m_dir;

@@ -1,9 +1,9 @@
 """A real SMTP server for the tests, on loopback: aiosmtpd with STARTTLS on
-one port and TLS from the start on another, AUTH LOGIN for one user, and a
-refused recipient. Each accepted message is written to OUTDIR as N.json: the
+one port, TLS from the start on another and no TLS at all on a third, AUTH
+LOGIN for one user, and a refused recipient. Each accepted message is written to OUTDIR as N.json: the
 envelope and what Python's e-mail parser reads in the message.
 
-usage: smtp_server.py OUTDIR CERT KEY PLAIN_PORT TLS_PORT
+usage: smtp_server.py OUTDIR CERT KEY PLAIN_PORT TLS_PORT BARE_PORT
 """
 import base64
 import json
@@ -16,7 +16,8 @@ from email import message_from_bytes, policy
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult, LoginPassword
 
-OUT, CERT, KEY, PLAIN, TLS = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
+OUT, CERT, KEY = sys.argv[1], sys.argv[2], sys.argv[3]
+PLAIN, TLS, BARE = int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6])
 USER, PASSWORD = b"alice", "секрет".encode()
 
 
@@ -75,8 +76,10 @@ context.load_cert_chain(CERT, KEY)
 common = dict(authenticator=authenticate, auth_require_tls=False, decode_data=False)
 starttls = Controller(Handler(), hostname="127.0.0.1", port=PLAIN, tls_context=context, **common)
 implicit = Controller(Handler(), hostname="127.0.0.1", port=TLS, ssl_context=context, **common)
+bare = Controller(Handler(), hostname="127.0.0.1", port=BARE, **common)
 starttls.start()
 implicit.start()
+bare.start()
 print("ready", flush=True)
 try:
     while True:
@@ -86,3 +89,4 @@ except KeyboardInterrupt:
 finally:
     starttls.stop()
     implicit.stop()
+    bare.stop()

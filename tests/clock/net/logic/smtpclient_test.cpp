@@ -103,6 +103,18 @@ TEST_F(SmtpClientTest, AWholeMessageOverStartTlsWithLogin)
     EXPECT_EQ(fromCp1251(part(m, 0)), message.bodyLines.join(u"\r\n") + u"\r\n");
 }
 
+TEST_F(SmtpClientTest, AServerWithoutTlsGetsThePlainDialogue)
+{
+    server.port = s_server->barePort;
+    const int before = s_server->messageCount();
+    const SmtpResult r = send();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const QJsonObject m = s_server->message(before + 1);
+    EXPECT_FALSE(m[u"tls"_s].toBool());
+    EXPECT_TRUE(m[u"auth"_s].toBool());
+    EXPECT_EQ(m[u"subject"_s].toString(), u"Проверка связи"_s);
+}
+
 TEST_F(SmtpClientTest, AnAttachmentOverTlsFromTheStart)
 {
     QTemporaryDir dir;
