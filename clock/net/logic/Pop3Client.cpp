@@ -1,8 +1,7 @@
 #include "clock/net/logic/Pop3Client.h"
 
+#include "clock/net/logic/CheckedSocket.h"
 #include "common/Cp1251.h"
-
-#include <QSslConfiguration>
 
 #include <limits>
 
@@ -36,21 +35,9 @@ void Pop3Client::start(const Pop3Account &account, const Pop3Options &options)
     m_result = {};
     m_reader.clear();
     m_listing.clear();
-    m_sslProblem.clear();
 
-    m_socket = new QSslSocket(this);
-    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    if (!options.extraCaCertificates.isEmpty())
-        config.addCaCertificates(options.extraCaCertificates);
-    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    m_socket->setSslConfiguration(config);
+    m_socket = checkedSocket(this, options.extraCaCertificates, &m_sslProblem);
     connect(m_socket, &QSslSocket::readyRead, this, &Pop3Client::onReadyRead);
-    connect(m_socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
-        QStringList texts;
-        for (const QSslError &e : errors)
-            texts.append(e.errorString());
-        m_sslProblem = texts.join(QStringLiteral("; "));
-    });
     connect(m_socket, &QSslSocket::encrypted, this, [this] {
         // After STLS the dialogue goes on where it stopped.
         if (m_state == State::Stls)
@@ -63,14 +50,7 @@ void Pop3Client::start(const Pop3Account &account, const Pop3Options &options)
             succeed();
             return;
         }
-        if (!m_sslProblem.isEmpty())
-            fail(QStringLiteral("Сертификат сервера %1 не прошёл проверку: %2.")
-                     .arg(m_account.host, m_sslProblem));
-        else
-            fail(QStringLiteral("Ошибка соединения с %1:%2: %3.")
-                     .arg(m_account.host)
-                     .arg(m_account.port)
-                     .arg(m_socket->errorString()));
+        fail(connectionError(m_account.host, m_account.port, m_sslProblem, *m_socket));
     });
 
     // A line break would smuggle a command of its own to the server.

@@ -1,10 +1,10 @@
 #include "clock/net/logic/SmtpClient.h"
 
+#include "clock/net/logic/CheckedSocket.h"
 #include "common/FileRead.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSslConfiguration>
 #include <QSysInfo>
 
 namespace vremix::net {
@@ -67,7 +67,6 @@ void SmtpClient::send(const SmtpServer &server, const MailMessage &message,
     m_options = options;
     m_reader.clear();
     m_triedStartTls = false;
-    m_sslProblem.clear();
     m_nextRecipient = 0;
     m_state = State::Greeting;
 
@@ -98,19 +97,8 @@ void SmtpClient::send(const SmtpServer &server, const MailMessage &message,
     }
     m_payload = smtpDataPayload(composeMailMessage(message, attachment, randomBoundary()));
 
-    m_socket = new QSslSocket(this);
-    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    if (!options.extraCaCertificates.isEmpty())
-        config.addCaCertificates(options.extraCaCertificates);
-    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    m_socket->setSslConfiguration(config);
+    m_socket = checkedSocket(this, options.extraCaCertificates, &m_sslProblem);
     connect(m_socket, &QSslSocket::readyRead, this, &SmtpClient::onReadyRead);
-    connect(m_socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
-        QStringList texts;
-        for (const QSslError &e : errors)
-            texts.append(e.errorString());
-        m_sslProblem = texts.join(QStringLiteral("; "));
-    });
     connect(m_socket, &QSslSocket::encrypted, this, [this] {
         // After STARTTLS the server has forgotten the first EHLO.
         if (m_state == State::StartTls)
@@ -123,14 +111,7 @@ void SmtpClient::send(const SmtpServer &server, const MailMessage &message,
             finish({true, {}});
             return;
         }
-        if (!m_sslProblem.isEmpty())
-            fail(QStringLiteral("Сертификат сервера %1 не прошёл проверку: %2.")
-                     .arg(m_server.host, m_sslProblem));
-        else
-            fail(QStringLiteral("Ошибка соединения с %1:%2: %3.")
-                     .arg(m_server.host)
-                     .arg(m_server.port)
-                     .arg(m_socket->errorString()));
+        fail(connectionError(m_server.host, m_server.port, m_sslProblem, *m_socket));
     });
     m_timeout.start(m_options.timeoutMs);
     if (server.port == options.implicitTlsPort)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/TestCertificate.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -63,18 +64,9 @@ public:
     {
         ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
         const QString d = m_dir.path();
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-                       QStringLiteral("-days"), QStringLiteral("30"), QStringLiteral("-keyout"),
-                       d + QStringLiteral("/key.pem"), QStringLiteral("-out"),
-                       d + QStringLiteral("/cert.pem"), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
-                       QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")});
-        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+        certificates = makeLoopbackCertificate(d);
+        if (certificates.isEmpty())
             return false;
-        certificates = QSslCertificate::fromPath(d + QStringLiteral("/cert.pem"));
 
         const passwd *nobody = ::getpwnam("nobody");
         if (!nobody)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TestCertificate.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -50,18 +52,9 @@ public:
     bool start()
     {
         const QString d = m_dir.path();
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-                       QStringLiteral("-days"), QStringLiteral("30"), QStringLiteral("-keyout"),
-                       d + QStringLiteral("/key.pem"), QStringLiteral("-out"),
-                       d + QStringLiteral("/cert.pem"), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
-                       QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")});
-        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+        certificates = makeLoopbackCertificate(d);
+        if (certificates.isEmpty())
             return false;
-        certificates = QSslCertificate::fromPath(d + QStringLiteral("/cert.pem"));
         // Both held at once, so the two differ.
         QTcpServer first, second, third;
         first.listen(QHostAddress::LocalHost, 0);
