@@ -15,10 +15,10 @@ inline QList<QSslCertificate> makeLoopbackCertificate(const QString &folder)
     openssl.start(QStringLiteral("openssl"),
                   {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
                    QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                   QStringLiteral("30"), QStringLiteral("-keyout"), folder + QStringLiteral("/key.pem"),
-                   QStringLiteral("-out"), folder + QStringLiteral("/cert.pem"),
-                   QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                   QStringLiteral("-addext"),
+                   QStringLiteral("30"), QStringLiteral("-keyout"),
+                   folder + QStringLiteral("/key.pem"), QStringLiteral("-out"),
+                   folder + QStringLiteral("/cert.pem"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
                    QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")});
     if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
         return {};

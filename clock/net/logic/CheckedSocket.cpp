@@ -28,7 +28,8 @@ QString connectionError(const QString &host, int port, const QString &sslProblem
                         const QAbstractSocket &socket)
 {
     if (!sslProblem.isEmpty())
-        return QStringLiteral("Сертификат сервера %1 не прошёл проверку: %2.").arg(host, sslProblem);
+        return QStringLiteral("Сертификат сервера %1 не прошёл проверку: %2.")
+            .arg(host, sslProblem);
     return QStringLiteral("Ошибка соединения с %1:%2: %3.")
         .arg(host)
         .arg(port)
