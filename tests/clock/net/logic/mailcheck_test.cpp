@@ -6,6 +6,7 @@
 #include "common/Xxe.h"
 #include "tests/clock/net/logic/DovecotServer.h"
 #include "tests/support/FeatureFixture.h"
+#include "tests/support/RefusingPort.h"
 
 #include <QTcpServer>
 #include <QTest>
@@ -226,7 +227,8 @@ TEST_F(MailCheckTest, FailuresEndTheRunWithTheirText)
         while (QTcpSocket *s = silent.nextPendingConnection())
             held.append(s);
     });
-    const int refused = freePort();
+    const RefusingPort refusing;
+    const int refused = refusing.port();
 
     struct Case
     {

@@ -1,16 +1,13 @@
 #include "clock/net/logic/SmtpClient.h"
 #include "common/Cp1251.h"
 #include "tests/clock/net/logic/SmtpTestServer.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/TestSupport.h"
 
 #include <QJsonArray>
 #include <QTcpServer>
 #include <QTimeZone>
 #include <gtest/gtest.h>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace vremix;
 using namespace vremix::net;
@@ -184,15 +181,9 @@ TEST_F(SmtpClientTest, RefusalsCarryTheServersWords)
 
 TEST(SmtpClientFailures, RefusedAndSilentServers)
 {
-    // A bound port that does not listen refuses every connection.
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
-    const int refusingPort = ntohs(a.sin_port);
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    const int refusingPort = refusing.port();
 
     // A server that takes the connection and never says a word.
     QTcpServer silent;
@@ -213,7 +204,6 @@ TEST(SmtpClientFailures, RefusedAndSilentServers)
         EXPECT_FALSE(result->ok);
         EXPECT_TRUE(result->error.contains(contains)) << result->error.toStdString();
     }
-    ::close(fd);
 }
 
 } // namespace

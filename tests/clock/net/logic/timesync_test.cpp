@@ -4,15 +4,12 @@
 #include "clock/net/logic/TimeAnswer.h"
 #include "clock/net/logic/TimeSync.h"
 #include "tests/support/FeatureFixture.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/TimeServer.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace vremix;
 using namespace vremix::net;
@@ -253,25 +250,17 @@ TEST_F(TimeSyncTest, TheClockRefusingToBeSetIsAnError)
 
 TEST_F(TimeSyncTest, ARefusedConnectionShowsWhyAndNoReport)
 {
-    // A port that is bound but not listening refuses every connection.
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
-    socklen_t len = sizeof a;
-    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len), 0);
-    sync.setPort(ntohs(a.sin_port));
+    const test::RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    sync.setPort(refusing.port());
     click("sync");
-    ::close(fd);
     ASSERT_EQ(prompts.messages.size(), 1);
     const auto &box = prompts.messages.first();
     EXPECT_EQ(box.title, clock::applicationTitle());
     EXPECT_EQ(box.icon, MessageIcon::Error);
     EXPECT_TRUE(box.text.contains(QStringLiteral("отказал в соединении")))
         << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains(QString::number(ntohs(a.sin_port)))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QString::number(refusing.port()))) << box.text.toStdString();
     EXPECT_TRUE(systemClock.set.isEmpty());
 }
 
