@@ -71,18 +71,26 @@ Gateway AddressBook::gateway(const QString &name) const
     return {ini.readString(name, kSuffix, kMissing), ini.readString(name, kInfo, kMissing)};
 }
 
+QString AddressBook::decodedAddress(const IniFile &book, const QString &name,
+                                    const QString &missing, QString *error)
+{
+    // No encoded address can read "нету": the XXE alphabet is Latin.
+    const QString stored = book.readString(name, kAddress, kMissing);
+    if (stored == kMissing)
+        return missing;
+    if (stored.isEmpty())
+        return {};
+    const CredentialCodec::Result decoded = CredentialCodec::decodeText(stored, fieldName(name));
+    if (!decoded && error)
+        *error = decoded.error;
+    return decoded.value.value_or(QString());
+}
+
 Recipient AddressBook::recipient(const QString &name, QString *error) const
 {
     const IniFile book(m_bookPath);
     Recipient r;
-    // No encoded address can read "нету": the XXE alphabet is Latin.
-    if (const QString stored = book.readString(name, kAddress, kMissing); stored != kMissing) {
-        const CredentialCodec::Result decoded =
-            CredentialCodec::decodeText(stored, fieldName(name));
-        r.address = decoded ? *decoded.value : QString();
-        if (!decoded && error)
-            *error = decoded.error;
-    }
+    r.address = decodedAddress(book, name, kMissing, error);
     r.gatewayName = book.readString(name, kGateway, kMissing);
     r.gateway = gateway(r.gatewayName);
     return r;
@@ -91,17 +99,8 @@ Recipient AddressBook::recipient(const QString &name, QString *error) const
 QString AddressBook::emailAddress(const QString &name, QString *error) const
 {
     const IniFile book(m_bookPath);
-    const Gateway g = gateway(book.readString(name, kGateway, kMissing));
-    QString address;
-    if (const QString stored = book.readString(name, kAddress, QString()); !stored.isEmpty()) {
-        const CredentialCodec::Result decoded =
-            CredentialCodec::decodeText(stored, fieldName(name));
-        if (decoded)
-            address = *decoded.value;
-        else if (error)
-            *error = decoded.error;
-    }
-    return address + g.suffix;
+    return decodedAddress(book, name, QString(), error) +
+           gateway(book.readString(name, kGateway, kMissing)).suffix;
 }
 
 QString AddressBook::writeRecipient(const QString &erase, const QString &name,

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace vremix {
+class IniFile;
+}
+
 namespace vremix::net {
 
 struct Gateway
@@ -50,6 +54,9 @@ public:
     QString removeGateway(const QString &name);
 
 private:
+    // The decoded "Адрес" of a recipient; `missing` when it has none.
+    static QString decodedAddress(const IniFile &book, const QString &name, const QString &missing,
+                                  QString *error);
     QString readableGatewaysPath() const;
     bool ensureOwnGateways() const;
     QString writeRecipient(const QString &erase, const QString &name, const QString &address,

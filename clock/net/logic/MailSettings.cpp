@@ -1,5 +1,6 @@
 #include "clock/net/logic/MailSettings.h"
 
+#include "clock/net/logic/StoredCredential.h"
 #include "common/CredentialCodec.h"
 #include "common/IniFile.h"
 
@@ -26,18 +27,8 @@ MailSettings loadMailSettings(const IniFile &ini, const CredentialCodec &codec,
         MailAccount &a = s.accounts[i];
         const QString section = QString::number(i);
         const auto credential = [&](QStringView key, QString &field, bool isPassword) {
-            const QString stored = ini.readString(section, key, placeholder);
-            const QString fieldName = mailFieldName(i, key);
-            const CredentialCodec::Result r = isPassword
-                                                  ? codec.readPassword(stored, fieldName)
-                                                  : CredentialCodec::decodeText(stored, fieldName);
-            if (r) {
-                field = *r.value;
-                return;
-            }
-            a.unreadable.insert(key.toString(), stored);
-            if (problems)
-                problems->append(r.error);
+            readCredential(codec, ini.readString(section, key, placeholder), key,
+                           mailFieldName(i, key), isPassword, field, a.unreadable, problems);
         };
         credential(mailkeys::host, a.host, false);
         credential(mailkeys::login, a.login, false);
@@ -65,15 +56,8 @@ QString storeMailSettings(const MailSettings &s, const CredentialCodec &codec, I
         };
         QString problem;
         const auto credential = [&](QStringView key, const QString &value, bool isPassword) {
-            if (const auto kept = a.unreadable.constFind(key.toString());
-                kept != a.unreadable.constEnd()) {
-                put(key, *kept);
-                return;
-            }
-            const QString fieldName = mailFieldName(i, key);
-            const CredentialCodec::Result r = isPassword
-                                                  ? codec.writePassword(value, fieldName)
-                                                  : CredentialCodec::encodeText(value, fieldName);
+            const CredentialCodec::Result r = storedCredential(
+                codec, value, key, mailFieldName(i, key), isPassword, a.unreadable);
             if (r)
                 put(key, *r.value);
             else if (problem.isEmpty())

@@ -1,5 +1,6 @@
 #include "clock/net/logic/SmsSettings.h"
 
+#include "clock/net/logic/StoredCredential.h"
 #include "common/CredentialCodec.h"
 #include "common/IniFile.h"
 
@@ -34,16 +35,8 @@ SmsSettings loadSmsSettings(const IniFile &ini, const CredentialCodec &codec, QS
             s.unreadable.insert(key.toString(), stored);
             return;
         }
-        const QString name = smsFieldName(key);
-        const CredentialCodec::Result r = isPassword ? codec.readPassword(stored, name)
-                                                     : CredentialCodec::decodeText(stored, name);
-        if (r) {
-            field = *r.value;
-            return;
-        }
-        s.unreadable.insert(key.toString(), stored);
-        if (problems)
-            problems->append(r.error);
+        readCredential(codec, stored, key, smsFieldName(key), isPassword, field, s.unreadable,
+                       problems);
     };
     credential(smskeys::server, s.server.host, false);
     credential(smskeys::login, s.server.login, false);
@@ -58,14 +51,8 @@ QString storeSmsSettings(const SmsSettings &s, const CredentialCodec &codec, Ini
     QList<std::pair<QString, QString>> writes;
     QString problem;
     const auto credential = [&](QStringView key, const QString &value, bool isPassword) {
-        if (const auto kept = s.unreadable.constFind(key.toString());
-            kept != s.unreadable.constEnd()) {
-            writes.append({key.toString(), *kept});
-            return;
-        }
-        const QString name = smsFieldName(key);
-        const CredentialCodec::Result r = isPassword ? codec.writePassword(value, name)
-                                                     : CredentialCodec::encodeText(value, name);
+        const CredentialCodec::Result r =
+            storedCredential(codec, value, key, smsFieldName(key), isPassword, s.unreadable);
         if (r)
             writes.append({key.toString(), *r.value});
         else if (problem.isEmpty())
