@@ -18,8 +18,7 @@ void readCredential(const CredentialCodec &codec, const QString &stored, QString
 }
 
 CredentialCodec::Result storedCredential(const CredentialCodec &codec, const QString &value,
-                                         QStringView key, const QString &fieldName,
-                                         bool isPassword,
+                                         QStringView key, const QString &fieldName, bool isPassword,
                                          const QHash<QString, QString> &unreadable)
 {
     if (const auto kept = unreadable.constFind(key.toString()); kept != unreadable.constEnd())

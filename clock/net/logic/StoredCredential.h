@@ -18,8 +18,7 @@ void readCredential(const CredentialCodec &codec, const QString &stored, QString
 // What to write for one credential: the kept value of one never read, else the
 // text form, or the password form for a password.
 CredentialCodec::Result storedCredential(const CredentialCodec &codec, const QString &value,
-                                         QStringView key, const QString &fieldName,
-                                         bool isPassword,
+                                         QStringView key, const QString &fieldName, bool isPassword,
                                          const QHash<QString, QString> &unreadable);
 
 } // namespace vremix::net
