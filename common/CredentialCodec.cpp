@@ -44,9 +44,39 @@ bool CredentialCodec::isPasswordForm(QStringView stored)
     return stored.startsWith(kPasswordMarker);
 }
 
+bool CredentialCodec::isStrictTextForm(QStringView stored)
+{
+    return xxeIsStrict(stored);
+}
+
+bool CredentialCodec::isTodaysForm(QStringView stored, bool isPassword)
+{
+    return stored == kPlaceholder || isStrictTextForm(stored) ||
+           (isPassword && isPasswordForm(stored));
+}
+
+QString CredentialCodec::placeholderValue()
+{
+    return xxeDecode(kPlaceholder).value_or(QString());
+}
+
+bool CredentialCodec::isSecret(const QString &password)
+{
+    return !password.isEmpty() && password != placeholderValue();
+}
+
+bool CredentialCodec::canSealNow() const
+{
+    return m_protection && m_protection->canSeal();
+}
+
 CredentialCodec::Result CredentialCodec::writePassword(const QString &password,
                                                        const QString &field) const
 {
+    if (password == placeholderValue())
+        return ok(kPlaceholder.toString());
+    if (!isSecret(password))
+        return encodeText(password, field);
     const QString noKey =
         QStringLiteral("Поле «%1» не может быть сохранено: нет ключа защиты паролей").arg(field);
     if (!m_protection)

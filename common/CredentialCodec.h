@@ -13,7 +13,9 @@ class DataProtection;
 // Hosts, logins and addresses use the text form (XXE, at most 63 bytes of
 // code page 1251); passwords use the password form, sealed by the user's data
 // protection and written as the marker followed by Base64. Reading a password
-// takes either form; writing always gives the password form.
+// takes either form. Writing seals a real password; an empty one and the
+// placeholder of an account never set up are no secrets and keep the text
+// form, so they need no key.
 //
 // Every call returns the value or a message for the user that names the
 // field ("Логин", "Пароль" of some account), never the value itself.
@@ -24,10 +26,9 @@ public:
     // not in the XXE alphabet.
     static constexpr QStringView kPasswordMarker = u"*VXP1*";
     static constexpr int kMaxTextBytes = 63;
-    // Marks a settings file whose credentials are already in these forms, so
-    // the converter for old releases never encodes them a second time.
-    static constexpr QStringView kConvertedSection = u"Совместимость";
-    static constexpr QStringView kConvertedKey = u"Преобразовано";
+    // What a credential key that was never written reads as: itself a text
+    // form (of three odd bytes), decoded like any stored value.
+    static constexpr QStringView kPlaceholder = u"7nLNv";
 
     struct Result
     {
@@ -42,6 +43,18 @@ public:
     static Result encodeText(QStringView text, const QString &field);
     static Result decodeText(QStringView stored, const QString &field);
     static bool isPasswordForm(QStringView stored);
+    // Today's text form by the strict rule: the length character matches the
+    // groups exactly. Old releases wrote plain values, which the lenient
+    // reading may still decode into something; those are not today's form.
+    static bool isStrictTextForm(QStringView stored);
+    // A stored value in one of today's forms (the placeholder counts).
+    static bool isTodaysForm(QStringView stored, bool isPassword);
+    // What the placeholder reads as.
+    static QString placeholderValue();
+    // A password worth sealing: neither empty nor the placeholder's value.
+    static bool isSecret(const QString &password);
+    // False when a real password could be sealed only with a key not at hand.
+    bool canSealNow() const;
 
     Result writePassword(const QString &password, const QString &field) const;
     Result readPassword(QStringView stored, const QString &field) const;

@@ -102,4 +102,15 @@ std::optional<QString> xxeDecode(QStringView encoded)
     return fromCp1251(bytes);
 }
 
+bool xxeIsStrict(QStringView encoded)
+{
+    if (encoded.isEmpty())
+        return false;
+    const int count = sixBits(encoded[0]);
+    if (count < 0 || encoded.size() - 1 != (count + 2) / 3 * 4)
+        return false;
+    // The exact length leaves the lenient path out: a valid decode is strict.
+    return xxeDecode(encoded).has_value();
+}
+
 } // namespace vremix

@@ -16,5 +16,8 @@ std::optional<QString> xxeEncode(QStringView text);
 // claims more bytes than the groups hold gives the bytes of the groups, so
 // the placeholder "7nLNv" reads as the three bytes CD 76 7B.
 std::optional<QString> xxeDecode(QStringView encoded);
+// True only for what xxeEncode writes: the length character matches the
+// groups exactly and the fill stands where no bits are carried.
+bool xxeIsStrict(QStringView encoded);
 
 } // namespace vremix

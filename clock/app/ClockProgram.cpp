@@ -31,6 +31,7 @@
 #include "clock/net/ui/NoticeBox.h"
 #include "clock/net/ui/PingReporter.h"
 #include "clock/net/ui/SmsSender.h"
+#include "common/CredentialFiles.h"
 #include "common/Prompts.h"
 
 #include <QGuiApplication>
@@ -135,7 +136,7 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_mail = std::make_unique<net::MailCheck>(ctx, *m_mailNotice, [this] {
         m_tools->open(net::MailSettingsWindow::windowName(), [this] {
             return new net::MailSettingsWindow(
-                *m_mail, *m_prompts, m_ctx->display.decimalSeparator,
+                *m_mail, m_env.platform.protection, *m_prompts, m_ctx->display.decimalSeparator,
                 [this] { return m_store->save(); }, [this](int topic) { m_help->show(topic); });
         });
     });
@@ -188,8 +189,17 @@ void ClockProgram::start()
                            *problem + QStringLiteral("\n\nЧасы работают с настройками по умолчанию "
                                                      "и этот файл не перезапишут."),
                            MessageIcon::Warning);
-    for (const QString &problem : m_mail->loadProblems())
-        m_prompts->message(applicationTitle(), problem, MessageIcon::Warning);
+    // Old values and unreadable credentials: one box for all of them.
+    const QString credentials = net::credentialNotice(
+        credentialfiles::filesWithOldValues(m_store->path(), m_env.profile.prefix()),
+        m_mail->takeProblems());
+    if (!credentials.isEmpty())
+        m_prompts->message(applicationTitle(), credentials, MessageIcon::Warning);
+    // Sealed passwords are opened once the key is at hand, perhaps later.
+    connect(m_mail.get(), &net::MailCheck::problemsFound, this, [this] {
+        m_prompts->message(applicationTitle(), net::credentialNotice({}, m_mail->takeProblems()),
+                           MessageIcon::Warning);
+    });
     m_placement->start();
     m_appearance->attach(*m_window);
     m_desktop->start();

@@ -1,5 +1,6 @@
 #include "sovmest/ui/CompatibilityWindow.h"
 
+#include "common/platform/DataProtection.h"
 #include "common/platform/Shell.h"
 #include "common/ui/Controls.h"
 #include "sovmest/logic/SettingsConversion.h"
@@ -52,7 +53,8 @@ CompatibilityWindow::CompatibilityWindow(Profile profile, ShellService &shell,
     m_memo->setPlainText(noteLines().join(u'\n'));
     m_memo->setMinimumSize(QFontMetrics(font).horizontalAdvance(QString(48, u'Ж')),
                            QFontMetrics(font).lineSpacing() * 19);
-    auto *convertButton = ui::button(group, "convert", QStringLiteral("Совместимость"));
+    auto *convertButton = m_convertButton =
+        ui::button(group, "convert", QStringLiteral("Совместимость"));
     auto *exitButton = ui::button(group, "exit", QStringLiteral("Выход"));
 
     auto *inner = new QVBoxLayout(group);
@@ -68,6 +70,26 @@ CompatibilityWindow::CompatibilityWindow(Profile profile, ShellService &shell,
 }
 
 void CompatibilityWindow::convert()
+{
+    if (m_waitingForKey)
+        return;
+    if (m_protection && !m_protection->canSeal() && passwordsToSeal(m_profile) > 0) {
+        // The keyring may ask the person; the window stays alive meanwhile.
+        m_waitingForKey = true;
+        m_convertButton->setEnabled(false);
+        setCursor(Qt::BusyCursor);
+        m_protection->prepareKey(DataProtection::KeyNeed::Seal, this, [this] {
+            m_waitingForKey = false;
+            m_convertButton->setEnabled(true);
+            unsetCursor();
+            convertNow();
+        });
+        return;
+    }
+    convertNow();
+}
+
+void CompatibilityWindow::convertNow()
 {
     const ConversionReport report = convertUserFiles(m_profile, m_protection);
     QStringList lines{QStringLiteral("Обработка произведена, выйдите из программы  и проверьте в "

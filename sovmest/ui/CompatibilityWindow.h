@@ -7,6 +7,7 @@
 #include <functional>
 
 class QPlainTextEdit;
+class QPushButton;
 
 namespace vremix {
 class DataProtection;
@@ -32,21 +33,27 @@ public:
     static QString title() { return QStringLiteral("Совместимость версий Vremix"); }
     static QStringList noteLines();
 
+    // Converts; passwords to seal may first need the key, which is asked for
+    // without blocking: the conversion then follows once it is at hand.
     void convert();
     void leave();
+    bool isConverting() const { return m_waitingForKey; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void startClockAndPage();
+    void convertNow();
 
     Profile m_profile;
     ShellService &m_shell;
     DataProtection *m_protection;
     std::function<void()> m_quit;
     QPlainTextEdit *m_memo;
+    QPushButton *m_convertButton;
     bool m_started = false;
+    bool m_waitingForKey = false;
 };
 
 } // namespace vremix::sovmest

@@ -62,8 +62,15 @@ TEST(SecretService, TheKeyLivesInTheKeyringWhenOneAnswers)
 
     qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
     const QString keyFile = tmp.filePath(QStringLiteral("config/Vremix/protection.key"));
+    const auto prepared = [](DataProtection &protection, DataProtection::KeyNeed need) {
+        QObject context;
+        bool done = false;
+        protection.prepareKey(need, &context, [&] { done = true; });
+        return QTest::qWaitFor([&] { return done; }, 10000);
+    };
     {
         UserKeyProtection protection(keyFile);
+        ASSERT_TRUE(prepared(protection, DataProtection::KeyNeed::Seal));
         const std::optional<QByteArray> sealed = protection.protect("пароль");
         ASSERT_TRUE(sealed.has_value()) << protection.problem().toStdString();
         EXPECT_EQ(protection.keySource(), QStringLiteral("secret-service"));
@@ -71,7 +78,8 @@ TEST(SecretService, TheKeyLivesInTheKeyringWhenOneAnswers)
 
         // The next start finds the same key there.
         UserKeyProtection later(keyFile);
-        EXPECT_EQ(later.unprotect(*sealed), QByteArray("пароль"));
+        ASSERT_TRUE(prepared(later, DataProtection::KeyNeed::Open));
+        EXPECT_EQ(later.unprotect(*sealed), QByteArray("пароль")) << later.problem().toStdString();
         EXPECT_EQ(later.keySource(), QStringLiteral("secret-service"));
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("secret-service-test"));

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -10,6 +11,15 @@
 using namespace vremix;
 
 namespace {
+
+// Asks for the key and waits until it is at hand or refused.
+bool prepared(DataProtection &protection, DataProtection::KeyNeed need)
+{
+    QObject context;
+    bool done = false;
+    protection.prepareKey(need, &context, [&] { done = true; });
+    return QTest::qWaitFor([&] { return done; }, 10000);
+}
 
 class UserKeyProtectionTest : public ::testing::Test
 {
@@ -24,6 +34,13 @@ TEST_F(UserKeyProtectionTest, SealsWithAKeyFileOnlyTheUserReads)
 {
     // No Secret Service: the tests run without a session bus.
     UserKeyProtection protection(keyFile());
+    // Nothing is at hand before it is asked for, and opening makes no key.
+    EXPECT_EQ(protection.protect("x"), std::nullopt);
+    ASSERT_TRUE(prepared(protection, DataProtection::KeyNeed::Open));
+    EXPECT_FALSE(protection.canSeal());
+    EXPECT_FALSE(QFile::exists(keyFile()));
+    ASSERT_TRUE(prepared(protection, DataProtection::KeyNeed::Seal));
+    ASSERT_TRUE(protection.canSeal()) << protection.problem().toStdString();
     const QByteArray secret = "пароль 123";
     const std::optional<QByteArray> sealed = protection.protect(secret);
     ASSERT_TRUE(sealed.has_value()) << protection.problem().toStdString();
@@ -47,6 +64,7 @@ TEST_F(UserKeyProtectionTest, SealsWithAKeyFileOnlyTheUserReads)
 
     // Another process of the same user reads it with the same key.
     UserKeyProtection later(keyFile());
+    ASSERT_TRUE(prepared(later, DataProtection::KeyNeed::Open));
     EXPECT_EQ(later.unprotect(*sealed), secret);
     EXPECT_EQ(later.unprotect(QByteArray()), std::nullopt);
     EXPECT_EQ(later.protect(QByteArray()).has_value(), true);
@@ -54,7 +72,8 @@ TEST_F(UserKeyProtectionTest, SealsWithAKeyFileOnlyTheUserReads)
 
 TEST_F(UserKeyProtectionTest, TamperedOrForeignValuesDoNotOpen)
 {
-    UserKeyProtection protection(keyFile());
+    UserKeyProtection protection(keyFile(), false);
+    ASSERT_TRUE(prepared(protection, DataProtection::KeyNeed::Seal));
     const std::optional<QByteArray> sealed = protection.protect("secret");
     ASSERT_TRUE(sealed.has_value());
     for (int i : {0, 12, int(sealed->size()) - 1}) {
@@ -65,7 +84,8 @@ TEST_F(UserKeyProtectionTest, TamperedOrForeignValuesDoNotOpen)
     EXPECT_FALSE(protection.problem().isEmpty());
 
     QTemporaryDir otherDir;
-    UserKeyProtection other(otherDir.filePath(QStringLiteral("k")));
+    UserKeyProtection other(otherDir.filePath(QStringLiteral("k")), false);
+    ASSERT_TRUE(prepared(other, DataProtection::KeyNeed::Seal));
     EXPECT_EQ(other.unprotect(*sealed), std::nullopt);
 }
 
@@ -75,6 +95,8 @@ TEST_F(UserKeyProtectionTest, NoPlaceForTheKeyIsAClearFailure)
     test::writeAll(dir.filePath(QStringLiteral("blocked")), "x");
     UserKeyProtection protection(dir.filePath(QStringLiteral("blocked/Vremix/protection.key")),
                                  false);
+    ASSERT_TRUE(prepared(protection, DataProtection::KeyNeed::Seal));
+    EXPECT_FALSE(protection.canSeal());
     EXPECT_EQ(protection.protect("secret"), std::nullopt);
     EXPECT_TRUE(protection.problem().contains(QStringLiteral("ключ")))
         << protection.problem().toStdString();

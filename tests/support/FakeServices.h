@@ -12,6 +12,7 @@
 #include "common/platform/SystemClock.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -175,13 +176,33 @@ public:
 
 // Seals by a reversible scramble with a key of the test's choosing; a value
 // sealed under another key does not open. `broken` makes every call fail.
+// With `keyAtHand` false the key must be prepared first; with `hold` a
+// preparation waits until the test calls release(). Every request is kept.
 class FakeProtection : public DataProtection
 {
 public:
+    void prepareKey(KeyNeed need, QObject *context, std::function<void()> done) override
+    {
+        requests.append(need);
+        pending.push_back({QPointer<QObject>(context), std::move(done)});
+        if (!hold)
+            release();
+    }
+    void release()
+    {
+        if (!broken)
+            keyAtHand = true;
+        auto list = std::exchange(pending, {});
+        for (auto &[context, done] : list) {
+            if (context && done)
+                done();
+        }
+    }
+    bool canSeal() const override { return keyAtHand && !broken; }
     std::optional<QByteArray> protect(const QByteArray &plain) override
     {
         ++protects;
-        if (broken)
+        if (!canSeal())
             return std::nullopt;
         QByteArray out = key;
         for (char c : plain)
@@ -190,7 +211,7 @@ public:
     }
     std::optional<QByteArray> unprotect(const QByteArray &sealed) override
     {
-        if (broken || !sealed.startsWith(key))
+        if (!canSeal() || !sealed.startsWith(key))
             return std::nullopt;
         QByteArray out;
         for (char c : sealed.mid(key.size()))
@@ -200,7 +221,11 @@ public:
     QString problem() const override { return QStringLiteral("нет ключа"); }
     QByteArray key = "K1:";
     bool broken = false;
+    bool keyAtHand = true;
+    bool hold = false;
     int protects = 0;
+    QList<KeyNeed> requests;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> pending;
 };
 
 class FakeOnline : public OnlineState

@@ -1,6 +1,8 @@
 #include "clock/net/logic/AddressBook.h"
 
+#include "clock/net/logic/StoredCredential.h"
 #include "common/CredentialCodec.h"
+#include "common/CredentialFiles.h"
 #include "common/IniFile.h"
 
 #include <QFile>
@@ -37,9 +39,11 @@ QString notWritten(const QString &path)
 
 } // namespace
 
-AddressBook::AddressBook(QString bookPath, QString gatewaysPath, QString deliveredGatewaysPath)
+AddressBook::AddressBook(QString bookPath, QString gatewaysPath, QString deliveredGatewaysPath,
+                         QString settingsPath)
     : m_bookPath(std::move(bookPath)), m_gatewaysPath(std::move(gatewaysPath)),
-      m_deliveredGatewaysPath(std::move(deliveredGatewaysPath))
+      m_deliveredGatewaysPath(std::move(deliveredGatewaysPath)),
+      m_settingsPath(std::move(settingsPath))
 {
 }
 
@@ -53,9 +57,9 @@ QString AddressBook::readableGatewaysPath() const
 QStringList AddressBook::recipients() const
 {
     QStringList names = IniFile(m_bookPath).sections();
-    // The converter's mark is no recipient.
+    // The mark earlier builds left in the book is no recipient.
     names.removeIf([](const QString &n) {
-        return n.compare(CredentialCodec::kConvertedSection, Qt::CaseInsensitive) == 0;
+        return n.compare(credentialfiles::kMarkSection, Qt::CaseInsensitive) == 0;
     });
     return sorted(names);
 }
@@ -111,14 +115,15 @@ QString AddressBook::writeRecipient(const QString &erase, const QString &name,
     const CredentialCodec::Result encoded = CredentialCodec::encodeText(address, fieldName(name));
     if (!encoded)
         return encoded.error;
-    IniFile book(m_bookPath);
-    if (!erase.isEmpty())
-        book.eraseSection(erase);
-    book.writeString(name, kAddress, *encoded.value);
-    book.writeString(name, kGateway, gatewayName);
-    // Written in today's forms: the converter for old releases leaves it be.
-    book.writeBool(CredentialCodec::kConvertedSection, CredentialCodec::kConvertedKey, true);
-    return book.save() ? QString() : notWritten(m_bookPath);
+    return writeCredentialFile(m_bookPath, credentialfiles::kBook, m_settingsPath,
+                               [&](IniFile &book, CredentialTally &tally) {
+                                   if (!erase.isEmpty())
+                                       book.eraseSection(erase);
+                                   book.writeString(name, kAddress, *encoded.value);
+                                   book.writeString(name, kGateway, gatewayName);
+                                   tally.wroteTyped = true;
+                                   return QString();
+                               });
 }
 
 QString AddressBook::saveRecipient(const QString &name, const QString &address,
@@ -141,9 +146,11 @@ QString AddressBook::addRecipient()
 
 QString AddressBook::removeRecipient(const QString &name)
 {
-    IniFile book(m_bookPath);
-    book.eraseSection(name);
-    return book.save() ? QString() : notWritten(m_bookPath);
+    return writeCredentialFile(m_bookPath, credentialfiles::kBook, m_settingsPath,
+                               [&](IniFile &book, CredentialTally &) {
+                                   book.eraseSection(name);
+                                   return QString();
+                               });
 }
 
 bool AddressBook::ensureOwnGateways() const

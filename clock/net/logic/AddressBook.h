@@ -30,7 +30,9 @@ struct Recipient
 class AddressBook
 {
 public:
-    AddressBook(QString bookPath, QString gatewaysPath, QString deliveredGatewaysPath);
+    // `settingsPath` is the user's settings file, which keeps the book's mark.
+    AddressBook(QString bookPath, QString gatewaysPath, QString deliveredGatewaysPath,
+                QString settingsPath);
 
     QStringList recipients() const; // sorted, letter case aside
     QStringList gateways() const;
@@ -66,6 +68,7 @@ private:
     QString m_bookPath;
     QString m_gatewaysPath;
     QString m_deliveredGatewaysPath;
+    QString m_settingsPath;
 };
 
 } // namespace vremix::net

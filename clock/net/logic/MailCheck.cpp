@@ -6,10 +6,14 @@
 #include "clock/core/logic/SettingsStore.h"
 #include "clock/core/logic/TimerTable.h"
 #include "common/CredentialCodec.h"
+#include "common/CredentialFiles.h"
 #include "common/IniFile.h"
 #include "common/Prompts.h"
+#include "common/platform/DataProtection.h"
 #include "common/platform/OnlineState.h"
 #include "common/platform/Sound.h"
+
+#include <algorithm>
 
 namespace vremix::net {
 
@@ -19,8 +23,20 @@ MailCheck::MailCheck(const clock::ClockContext &ctx, Notice &notice,
 {
     clock::setUpTimer(m_timer, clock::TimerId::MailCheck);
     const CredentialCodec codec(m_ctx.platform.protection);
-    m_settings = loadMailSettings(IniFile(m_path), codec, &m_loadProblems);
+    m_settings = loadMailSettings(IniFile(m_path), codec, &m_loadProblems, false);
     followSettings();
+    // Sealed passwords need the key: asked for without waiting, so the start
+    // goes on while a keyring asks to be unlocked.
+    const bool sealed = std::any_of(m_settings.accounts.cbegin(), m_settings.accounts.cend(),
+                                    [](const MailAccount &a) { return a.waitsForKey(); });
+    if (sealed) {
+        m_keyPending = true;
+        if (m_ctx.platform.protection)
+            m_ctx.platform.protection->prepareKey(DataProtection::KeyNeed::Open, this,
+                                                  [this] { keyReady(); });
+        else
+            keyReady();
+    }
 
     connect(&m_timer, &QTimer::timeout, this, &MailCheck::run);
     connect(&m_client, &Pop3Client::finished, this, [this](const Pop3Result &result) {
@@ -52,18 +68,31 @@ void MailCheck::apply(const MailSettings &settings)
     emit statusChanged();
 }
 
+void MailCheck::keyReady()
+{
+    m_keyPending = false;
+    QStringList problems;
+    openSealedPasswords(m_settings, CredentialCodec(m_ctx.platform.protection), &problems);
+    emit statusChanged();
+    if (!problems.isEmpty()) {
+        m_loadProblems += problems;
+        emit problemsFound();
+    }
+    if (std::exchange(m_runWhenKey, false))
+        run();
+}
+
 bool MailCheck::save()
 {
-    IniFile ini(m_path);
+    // Never asks for the key: values as read go back as they were, and only
+    // what the settings window already sealed is new.
     const CredentialCodec codec(m_ctx.platform.protection);
-    m_saveProblem = storeMailSettings(m_settings, codec, ini);
-    if (!m_saveProblem.isEmpty())
-        return false;
-    if (!ini.save()) {
-        m_saveProblem = QStringLiteral("Файл %1 не удалось записать.").arg(m_path);
-        return false;
-    }
-    return true;
+    m_saveProblem = writeCredentialFile(
+        m_path, credentialfiles::kMail, m_ctx.store.path(),
+        [&](IniFile &ini, CredentialTally &tally) {
+            return storeMailSettings(m_settings, codec, ini, tally);
+        });
+    return m_saveProblem.isEmpty();
 }
 
 QList<MailStatus> MailCheck::status() const
@@ -81,6 +110,10 @@ void MailCheck::run()
 {
     if (m_running)
         return;
+    if (m_keyPending) {
+        m_runWhenKey = true;
+        return;
+    }
     if (m_ctx.platform.online && !m_ctx.platform.online->isOnline())
         return;
     m_notice.close();
@@ -117,7 +150,7 @@ void MailCheck::checkAccount(int index)
     r.size = 0;
     emit statusChanged();
     m_current = index;
-    if (!a.unreadable.isEmpty()) {
+    if (a.hasUnreadable()) {
         Pop3Result broken;
         broken.error = QStringLiteral("Логин, пароль или сервер этого ящика не удаётся прочитать "
                                       "из файла настроек; введите их заново в настройках почты.");

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace vremix::clock {
 struct ClockContext;
@@ -55,8 +56,12 @@ public:
     // not be written; saveProblem() then says which and why.
     bool save();
     const QString &saveProblem() const { return m_saveProblem; }
-    // Credentials of mail.ini that could not be read at start.
-    const QStringList &loadProblems() const { return m_loadProblems; }
+    // Credentials of mail.ini that could not be read, not told yet; the
+    // caller tells them. problemsFound() says more came (sealed passwords
+    // are opened once the key is at hand, after the start).
+    QStringList takeProblems() { return std::exchange(m_loadProblems, {}); }
+    // Sealed passwords wait for the key; a run asked for meanwhile follows it.
+    bool waitsForKey() const { return m_keyPending; }
 
     QList<MailStatus> status() const;
     QTimer &timer() { return m_timer; }
@@ -68,6 +73,7 @@ public:
 signals:
     void statusChanged();
     void runFinished();
+    void problemsFound();
 
 private:
     void followSettings();
@@ -75,6 +81,7 @@ private:
     void accountDone(int index, const Pop3Result &result);
     void nextAccount(int after);
     void endRun();
+    void keyReady();
 
     const clock::ClockContext &m_ctx;
     Notice &m_notice;
@@ -86,6 +93,8 @@ private:
     Pop3Client m_client;
     Pop3Options m_options;
     int m_pauseMs = 1000;
+    bool m_keyPending = false;
+    bool m_runWhenKey = false;
 
     struct Runtime
     {

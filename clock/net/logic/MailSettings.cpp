@@ -4,6 +4,8 @@
 #include "common/CredentialCodec.h"
 #include "common/IniFile.h"
 
+#include <algorithm>
+
 namespace vremix::net {
 
 QString accountCaption(int account)
@@ -18,21 +20,49 @@ QString mailFieldName(int account, QStringView key)
     return QStringLiteral("%1» ящика «%2").arg(key.toString(), accountCaption(account));
 }
 
+bool MailAccount::hasUnreadable() const
+{
+    return std::any_of(stored.cbegin(), stored.cend(),
+                       [](const StoredCredential &c) { return !c.readable; });
+}
+
+bool MailAccount::waitsForKey() const
+{
+    return std::any_of(stored.cbegin(), stored.cend(),
+                       [](const StoredCredential &c) { return c.waitsForKey; });
+}
+
+namespace {
+
+QString *fieldOf(MailAccount &a, QStringView key)
+{
+    if (key == mailkeys::host)
+        return &a.host;
+    if (key == mailkeys::login)
+        return &a.login;
+    return &a.password;
+}
+
+} // namespace
+
 MailSettings loadMailSettings(const IniFile &ini, const CredentialCodec &codec,
-                              QStringList *problems)
+                              QStringList *problems, bool openSealed)
 {
     MailSettings s;
-    const QString placeholder = mailkeys::placeholder.toString();
+    const QString placeholder = CredentialCodec::kPlaceholder.toString();
     for (int i = 0; i < MailSettings::kAccounts; ++i) {
         MailAccount &a = s.accounts[i];
         const QString section = QString::number(i);
-        const auto credential = [&](QStringView key, QString &field, bool isPassword) {
-            readCredential(codec, ini.readString(section, key, placeholder), key,
-                           mailFieldName(i, key), isPassword, field, a.unreadable, problems);
-        };
-        credential(mailkeys::host, a.host, false);
-        credential(mailkeys::login, a.login, false);
-        credential(mailkeys::password, a.password, true);
+        for (QStringView key : {mailkeys::host, mailkeys::login, mailkeys::password}) {
+            QString problem;
+            StoredCredential c = readCredential(ini.readString(section, key, placeholder),
+                                                key == mailkeys::password, mailFieldName(i, key),
+                                                &problem);
+            *fieldOf(a, key) = c.read;
+            a.stored.insert(key.toString(), c);
+            if (!problem.isEmpty() && problems)
+                problems->append(problem);
+        }
         a.name = ini.readString(section, mailkeys::name, QStringLiteral("none"));
         a.enabled = ini.readBool(section, mailkeys::enabled, false);
         a.port = ini.readInteger(section, mailkeys::port, 110);
@@ -41,33 +71,47 @@ MailSettings loadMailSettings(const IniFile &ini, const CredentialCodec &codec,
     s.intervalMs = ini.readInteger(mailkeys::general, mailkeys::interval, 60000);
     s.notify = ini.readBool(mailkeys::general, mailkeys::notify, false);
     s.onlyOnSizeChange = ini.readBool(mailkeys::general, mailkeys::onlyOnSizeChange, true);
+    if (openSealed)
+        openSealedPasswords(s, codec, problems);
     return s;
 }
 
-QString storeMailSettings(const MailSettings &s, const CredentialCodec &codec, IniFile &ini)
+void openSealedPasswords(MailSettings &s, const CredentialCodec &codec, QStringList *problems)
+{
+    for (int i = 0; i < MailSettings::kAccounts; ++i) {
+        MailAccount &a = s.accounts[i];
+        for (auto it = a.stored.begin(); it != a.stored.end(); ++it) {
+            if (!it->waitsForKey)
+                continue;
+            QString problem;
+            if (openCredential(*it, codec, mailFieldName(i, it.key()), &problem))
+                *fieldOf(a, it.key()) = it->read;
+            else if (problems)
+                problems->append(problem);
+        }
+    }
+}
+
+QString storeMailSettings(MailSettings &s, const CredentialCodec &codec, IniFile &ini,
+                          CredentialTally &tally)
 {
     // Everything is encoded first, so a value that fails leaves the file as it was.
     QList<std::pair<QString, std::pair<QString, QString>>> writes;
+    std::array<QHash<QString, StoredCredential>, MailSettings::kAccounts> written;
     for (int i = 0; i < MailSettings::kAccounts; ++i) {
-        const MailAccount &a = s.accounts[i];
+        MailAccount &a = s.accounts[i];
         const QString section = QString::number(i);
         const auto put = [&](QStringView key, const QString &value) {
             writes.append({section, {key.toString(), value}});
         };
-        QString problem;
-        const auto credential = [&](QStringView key, const QString &value, bool isPassword) {
-            const CredentialCodec::Result r = storedCredential(
-                codec, value, key, mailFieldName(i, key), isPassword, a.unreadable);
-            if (r)
-                put(key, *r.value);
-            else if (problem.isEmpty())
-                problem = r.error;
-        };
-        credential(mailkeys::host, a.host, false);
-        credential(mailkeys::login, a.login, false);
-        credential(mailkeys::password, a.password, true);
-        if (!problem.isEmpty())
-            return problem;
+        for (QStringView key : {mailkeys::host, mailkeys::login, mailkeys::password}) {
+            const CredentialCodec::Result r =
+                nextStored(codec, *fieldOf(a, key), a.stored, key, mailFieldName(i, key),
+                           key == mailkeys::password, tally, written[i]);
+            if (!r)
+                return r.error;
+            put(key, *r.value);
+        }
         put(mailkeys::name, a.name);
         put(mailkeys::enabled, a.enabled ? QStringLiteral("1") : QStringLiteral("0"));
         put(mailkeys::port, QString::number(a.port));
@@ -79,8 +123,9 @@ QString storeMailSettings(const MailSettings &s, const CredentialCodec &codec, I
     ini.writeInteger(g, mailkeys::interval, s.intervalMs);
     ini.writeBool(g, mailkeys::notify, s.notify);
     ini.writeBool(g, mailkeys::onlyOnSizeChange, s.onlyOnSizeChange);
-    // Written in today's forms: the converter for old releases leaves it be.
-    ini.writeBool(CredentialCodec::kConvertedSection, CredentialCodec::kConvertedKey, true);
+    // What the file holds from now on is what later saves compare with.
+    for (int i = 0; i < MailSettings::kAccounts; ++i)
+        s.accounts[i].stored = written[i];
     return QString();
 }
 

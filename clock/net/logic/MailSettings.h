@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clock/net/logic/StoredCredential.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -25,8 +27,6 @@ inline constexpr QStringView general = u"Общие";
 inline constexpr QStringView interval = u"Интервал";
 inline constexpr QStringView notify = u"Оповещение";
 inline constexpr QStringView onlyOnSizeChange = u"От_размера";
-// What an account that was never set up holds in its credential keys.
-inline constexpr QStringView placeholder = u"7nLNv";
 } // namespace mailkeys
 
 struct MailAccount
@@ -37,9 +37,14 @@ struct MailAccount
     QString name = QStringLiteral("none");
     bool enabled = false;
     int port = 110;
-    // Stored credential values that could not be read, by key: written back
-    // as they stand until the user types a new value, so nothing is lost.
-    QHash<QString, QString> unreadable;
+    // The credentials as the file held them, by key: what is written back
+    // while the value stays as read.
+    QHash<QString, StoredCredential> stored;
+
+    // A credential that cannot be used now: it does not read, or waits for
+    // the key.
+    bool hasUnreadable() const;
+    bool waitsForKey() const;
 };
 
 struct MailSettings
@@ -59,10 +64,18 @@ QString mailFieldName(int account, QStringView key);
 
 // Reads mail.ini; a missing file or key gives its default. A credential that
 // does not read is left empty, kept for the save, and named in `problems`.
+// Sealed passwords wait for openSealedPasswords() (with the key at hand), or
+// are opened at once with `openSealed`.
 MailSettings loadMailSettings(const IniFile &ini, const CredentialCodec &codec,
-                              QStringList *problems = nullptr);
-// Writes every key in the file's order. Returns an empty text on success,
-// else why a value could not be written (the file is then left unsaved).
-QString storeMailSettings(const MailSettings &settings, const CredentialCodec &codec, IniFile &ini);
+                              QStringList *problems = nullptr, bool openSealed = true);
+// Opens the sealed passwords that wait; those that do not open are named.
+void openSealedPasswords(MailSettings &settings, const CredentialCodec &codec,
+                         QStringList *problems);
+
+// Writes every key in the file's order: values as read go back byte for
+// byte, changed ones in today's forms. Returns an empty text on success, else
+// why a value could not be written (nothing is then written).
+QString storeMailSettings(MailSettings &settings, const CredentialCodec &codec, IniFile &ini,
+                          CredentialTally &tally);
 
 } // namespace vremix::net

@@ -7,13 +7,27 @@
 namespace vremix::net {
 
 namespace {
-// What a file that was never saved holds in its credential keys.
-const QString kPlaceholder = QStringLiteral("7nLNv");
+
+QString *fieldOf(SmsSettings &s, QStringView key)
+{
+    if (key == smskeys::server)
+        return &s.server.host;
+    if (key == smskeys::login)
+        return &s.server.login;
+    return &s.server.password;
+}
+
 } // namespace
 
 bool SmsSettings::hasServer() const
 {
-    return !server.host.trimmed().isEmpty() && !unreadable.contains(smskeys::server.toString());
+    // An unread server leaves the host empty.
+    return !server.host.trimmed().isEmpty() && server.host != CredentialCodec::placeholderValue();
+}
+
+bool SmsSettings::waitsForKey() const
+{
+    return stored.value(smskeys::password.toString()).waitsForKey;
 }
 
 QString smsFieldName(QStringView key)
@@ -21,48 +35,57 @@ QString smsFieldName(QStringView key)
     return QStringLiteral("«%1» настроек SMS").arg(key);
 }
 
-SmsSettings loadSmsSettings(const IniFile &ini, const CredentialCodec &codec, QStringList *problems)
+SmsSettings loadSmsSettings(const IniFile &ini, const CredentialCodec &codec, QStringList *problems,
+                            bool openSealed)
 {
     SmsSettings s;
     const auto section = smskeys::section;
     s.senderName = ini.readString(section, smskeys::senderName, s.senderName);
     s.senderAddress = ini.readString(section, smskeys::senderAddress, s.senderAddress);
-    const auto credential = [&](QStringView key, QString &field, bool isPassword) {
-        const QString stored = ini.readString(section, key, kPlaceholder);
-        // The placeholder of a file never saved decodes to three odd
-        // characters: nothing anybody typed. The box stays empty.
-        if (stored == kPlaceholder) {
-            s.unreadable.insert(key.toString(), stored);
-            return;
-        }
-        readCredential(codec, stored, key, smsFieldName(key), isPassword, field, s.unreadable,
-                       problems);
-    };
-    credential(smskeys::server, s.server.host, false);
-    credential(smskeys::login, s.server.login, false);
-    credential(smskeys::password, s.server.password, true);
+    for (QStringView key : {smskeys::server, smskeys::login, smskeys::password}) {
+        QString problem;
+        // A file never saved holds the placeholder, shown decoded as in the
+        // mail settings.
+        StoredCredential c =
+            readCredential(ini.readString(section, key, CredentialCodec::kPlaceholder.toString()),
+                           key == smskeys::password, smsFieldName(key), &problem);
+        *fieldOf(s, key) = c.read;
+        s.stored.insert(key.toString(), c);
+        if (!problem.isEmpty() && problems)
+            problems->append(problem);
+    }
     s.server.authenticate = ini.readBool(section, smskeys::authenticate, false);
     s.server.port = ini.readInteger(section, smskeys::port, 25);
+    if (openSealed)
+        openSealedPassword(s, codec, problems);
     return s;
 }
 
-QString storeSmsSettings(const SmsSettings &s, const CredentialCodec &codec, IniFile &ini)
+void openSealedPassword(SmsSettings &s, const CredentialCodec &codec, QStringList *problems)
+{
+    auto it = s.stored.find(smskeys::password.toString());
+    if (it == s.stored.end() || !it->waitsForKey)
+        return;
+    QString problem;
+    if (openCredential(*it, codec, smsFieldName(smskeys::password), &problem))
+        s.server.password = it->read;
+    else if (problems)
+        problems->append(problem);
+}
+
+QString storeSmsSettings(SmsSettings &s, const CredentialCodec &codec, IniFile &ini,
+                         CredentialTally &tally)
 {
     QList<std::pair<QString, QString>> writes;
-    QString problem;
-    const auto credential = [&](QStringView key, const QString &value, bool isPassword) {
-        const CredentialCodec::Result r =
-            storedCredential(codec, value, key, smsFieldName(key), isPassword, s.unreadable);
-        if (r)
-            writes.append({key.toString(), *r.value});
-        else if (problem.isEmpty())
-            problem = r.error;
-    };
-    credential(smskeys::server, s.server.host, false);
-    credential(smskeys::login, s.server.login, false);
-    credential(smskeys::password, s.server.password, true);
-    if (!problem.isEmpty())
-        return problem;
+    QHash<QString, StoredCredential> written;
+    for (QStringView key : {smskeys::server, smskeys::login, smskeys::password}) {
+        const CredentialCodec::Result r = nextStored(codec, *fieldOf(s, key), s.stored, key,
+                                                     smsFieldName(key), key == smskeys::password,
+                                                     tally, written);
+        if (!r)
+            return r.error;
+        writes.append({key.toString(), *r.value});
+    }
     const auto section = smskeys::section;
     ini.writeString(section, smskeys::senderName, s.senderName);
     ini.writeString(section, smskeys::senderAddress, s.senderAddress);
@@ -70,7 +93,7 @@ QString storeSmsSettings(const SmsSettings &s, const CredentialCodec &codec, Ini
         ini.writeString(section, key, value);
     ini.writeBool(section, smskeys::authenticate, s.server.authenticate);
     ini.writeInteger(section, smskeys::port, s.server.port);
-    ini.writeBool(CredentialCodec::kConvertedSection, CredentialCodec::kConvertedKey, true);
+    s.stored = written;
     return QString();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock/net/logic/SmtpClient.h"
+#include "clock/net/logic/StoredCredential.h"
 
 #include <QHash>
 #include <QString>
@@ -32,21 +33,29 @@ struct SmsSettings
     QString senderName = QStringLiteral("нету");
     QString senderAddress = QStringLiteral("name@example.com");
     SmtpServer server;
-    // Stored credential values that could not be read, by key: written back
-    // as they stand until the user types a new value, so nothing is lost.
-    QHash<QString, QString> unreadable;
+    // The credentials as the file held them, by key: what is written back
+    // while the value stays as read.
+    QHash<QString, StoredCredential> stored;
 
     // A server the mail can be sent through: one was typed and read.
     bool hasServer() const;
+    // The sealed password waits for the key.
+    bool waitsForKey() const;
 };
 
 // The field as messages name it: «Логин» настроек SMS.
 QString smsFieldName(QStringView key);
 
+// Reads sms.ini. A sealed password waits for openSealedPassword() unless
+// `openSealed` opens it at once with the key at hand.
 SmsSettings loadSmsSettings(const IniFile &ini, const CredentialCodec &codec,
-                            QStringList *problems = nullptr);
-// Empty on success, else why a value could not be written (nothing is then
-// written).
-QString storeSmsSettings(const SmsSettings &settings, const CredentialCodec &codec, IniFile &ini);
+                            QStringList *problems = nullptr, bool openSealed = true);
+void openSealedPassword(SmsSettings &settings, const CredentialCodec &codec,
+                        QStringList *problems);
+
+// Values as read go back byte for byte, changed ones in today's forms. The
+// problem is empty on success; else nothing was written.
+QString storeSmsSettings(SmsSettings &settings, const CredentialCodec &codec, IniFile &ini,
+                         CredentialTally &tally);
 
 } // namespace vremix::net

@@ -5,6 +5,7 @@
 #include "common/CredentialCodec.h"
 #include "common/NumberText.h"
 #include "common/Prompts.h"
+#include "common/platform/DataProtection.h"
 #include "common/ui/Controls.h"
 
 #include <QCheckBox>
@@ -20,10 +21,11 @@
 
 namespace vremix::net {
 
-MailSettingsWindow::MailSettingsWindow(MailCheck &mail, Prompts &prompts, QChar decimalSeparator,
+MailSettingsWindow::MailSettingsWindow(MailCheck &mail, DataProtection *protection,
+                                       Prompts &prompts, QChar decimalSeparator,
                                        std::function<bool()> saveSettings,
                                        std::function<void(int)> showHelp, QWidget *parent)
-    : ToolWindow(windowName(), parent), m_mail(mail), m_prompts(prompts),
+    : ToolWindow(windowName(), parent), m_mail(mail), m_protection(protection), m_prompts(prompts),
       m_decimalSeparator(decimalSeparator), m_saveSettings(std::move(saveSettings))
 {
     setWindowTitle(windowName());
@@ -84,6 +86,8 @@ MailSettingsWindow::MailSettingsWindow(MailCheck &mail, Prompts &prompts, QChar 
     connect(help, &QPushButton::clicked, this, [showHelp] { showHelp(20); });
 
     fill();
+    // Sealed passwords opened after the window came show up in their boxes.
+    connect(&m_mail, &MailCheck::statusChanged, this, &MailSettingsWindow::refreshCredentials);
     adjustSize();
     ui::centreOnScreen(this);
 }
@@ -105,6 +109,24 @@ void MailSettingsWindow::fill()
         b.password->setText(a.password);
         b.name->setText(a.name);
         m_shown[i] = {a.host, a.login, a.password};
+    }
+}
+
+void MailSettingsWindow::refreshCredentials()
+{
+    const MailSettings &s = m_mail.settings();
+    for (int i = 0; i < MailSettings::kAccounts; ++i) {
+        const MailAccount &a = s.accounts[i];
+        AccountBoxes &b = m_accounts[i];
+        QLineEdit *boxes[3] = {b.host, b.login, b.password};
+        const QString values[3] = {a.host, a.login, a.password};
+        for (int k = 0; k < 3; ++k) {
+            // Never over what the person typed.
+            if (boxes[k]->text() == m_shown[i][k] && values[k] != m_shown[i][k]) {
+                boxes[k]->setText(values[k]);
+                m_shown[i][k] = values[k];
+            }
+        }
     }
 }
 
@@ -131,6 +153,7 @@ void MailSettingsWindow::saveClicked()
     s.intervalMs = int(ms);
     s.onlyOnSizeChange = m_onlyOnSizeChange->isChecked();
 
+    bool typedSecret = false;
     for (int i = 0; i < MailSettings::kAccounts; ++i) {
         AccountBoxes &b = m_accounts[i];
         MailAccount &a = s.accounts[i];
@@ -148,17 +171,39 @@ void MailSettingsWindow::saveClicked()
         if (*port < 1 || *port > 65535)
             return refuse(QStringLiteral("Порт ящика «%1» должен быть от 1 до 65535.")
                               .arg(accountCaption(i)));
-        a.host = texts[0];
-        a.login = texts[1];
-        a.password = texts[2];
-        // A value typed anew replaces one that could not be read.
+        // A box left as it was shown keeps the value the mail check holds
+        // (a sealed password may have been opened since).
+        QString *fields[3] = {&a.host, &a.login, &a.password};
         for (int k = 0; k < 3; ++k) {
             if (texts[k] != m_shown[i][k])
-                a.unreadable.remove(keys[k].toString());
+                *fields[k] = texts[k];
         }
+        if (texts[2] != m_shown[i][2] && CredentialCodec::isSecret(texts[2]))
+            typedSecret = true;
         a.port = *port;
         a.name = b.name->text();
         a.enabled = b.enabled->isChecked();
+    }
+    // A new password is sealed before anything is taken over; getting the
+    // key may ask the person (the keyring), here where they typed it.
+    const CredentialCodec codec(m_protection);
+    if (typedSecret && !codec.canSealNow()) {
+        if (m_protection && !m_keyAsked) {
+            m_keyAsked = true;
+            setEnabled(false);
+            setCursor(Qt::BusyCursor);
+            m_protection->prepareKey(DataProtection::KeyNeed::Seal, this, [this] {
+                setEnabled(true);
+                unsetCursor();
+                saveClicked();
+                m_keyAsked = false;
+            });
+            return;
+        }
+        return refuse(
+            QStringLiteral("Пароль не может быть сохранён: %1. Остальные настройки тоже не "
+                           "сохранены; окно остаётся открытым.")
+                .arg(m_protection ? m_protection->problem() : QStringLiteral("нет ключа защиты")));
     }
     m_mail.apply(s);
     if (!m_saveSettings()) {

@@ -9,8 +9,9 @@ class QCheckBox;
 class QLineEdit;
 
 namespace vremix {
+class DataProtection;
 class Prompts;
-}
+} // namespace vremix
 
 namespace vremix::net {
 
@@ -22,15 +23,18 @@ class MailSettingsWindow : public ToolWindow
 {
     Q_OBJECT
 public:
-    MailSettingsWindow(MailCheck &mail, Prompts &prompts, QChar decimalSeparator,
+    MailSettingsWindow(MailCheck &mail, DataProtection *protection, Prompts &prompts,
+                       QChar decimalSeparator,
                        std::function<bool()> saveSettings, std::function<void(int)> showHelp,
                        QWidget *parent = nullptr);
 
     static QString windowName() { return QStringLiteral("Настройка проверки E-Mail "); }
 
     // "Сохранить ": takes the boxes over in order, saves and closes; a box that
-    // does not convert stops it with a message and the window stays open.
+    // does not convert stops it with a message and the window stays open. A
+    // password typed anew needs the key: the save goes on once it is at hand.
     void saveClicked();
+    bool waitsForKey() const { return m_keyAsked; }
 
 private:
     struct AccountBoxes
@@ -43,9 +47,12 @@ private:
         QLineEdit *name;
     };
     void fill();
+    void refreshCredentials();
 
     MailCheck &m_mail;
+    DataProtection *m_protection;
     Prompts &m_prompts;
+    bool m_keyAsked = false;
     QChar m_decimalSeparator;
     std::function<bool()> m_saveSettings;
     QCheckBox *m_enabled;

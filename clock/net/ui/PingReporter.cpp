@@ -8,6 +8,7 @@
 #include "common/CredentialCodec.h"
 #include "common/IniFile.h"
 #include "common/Prompts.h"
+#include "common/platform/DataProtection.h"
 #include "common/platform/Sound.h"
 
 namespace vremix::net {
@@ -27,6 +28,22 @@ void PingReporter::error(const QString &text)
 }
 
 void PingReporter::mailReport(const QString &recipients, const QString &report,
+                              std::function<void(bool)> done)
+{
+    const CredentialCodec codec(m_ctx.platform.protection);
+    const SmsSettings stored =
+        loadSmsSettings(IniFile(SmsSender::files(m_ctx).settings), codec, nullptr, false);
+    // A sealed password needs the key, which is asked for without waiting.
+    if (stored.waitsForKey() && m_ctx.platform.protection) {
+        m_ctx.platform.protection->prepareKey(
+            DataProtection::KeyNeed::Open, &m_client,
+            [this, recipients, report, done] { sendReport(recipients, report, done); });
+        return;
+    }
+    sendReport(recipients, report, std::move(done));
+}
+
+void PingReporter::sendReport(const QString &recipients, const QString &report,
                               std::function<void(bool)> done)
 {
     QStringList problems;

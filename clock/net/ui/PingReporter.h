@@ -31,6 +31,8 @@ public:
 
 private:
     void error(const QString &text);
+    void sendReport(const QString &recipients, const QString &report,
+                    std::function<void(bool sent)> done);
 
     const clock::ClockContext &m_ctx;
     Notice &m_box;

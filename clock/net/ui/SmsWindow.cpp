@@ -5,9 +5,11 @@
 #include "clock/net/logic/SmtpClient.h"
 #include "clock/net/logic/Transliteration.h"
 #include "common/CredentialCodec.h"
+#include "common/CredentialFiles.h"
 #include "common/IniFile.h"
 #include "common/NumberText.h"
 #include "common/Prompts.h"
+#include "common/platform/DataProtection.h"
 #include "common/ui/Controls.h"
 
 #include <QCheckBox>
@@ -52,7 +54,7 @@ SmsWindow::SmsWindow(SmsFiles files, DataProtection *protection, Prompts &prompt
                      QWidget *parent)
     : ToolWindow(windowName(), parent), m_files(std::move(files)), m_protection(protection),
       m_prompts(prompts), m_now(std::move(now)),
-      m_book(m_files.book, m_files.gateways, m_files.deliveredGateways),
+      m_book(m_files.book, m_files.gateways, m_files.deliveredGateways, m_files.userSettings),
       m_client(new SmtpClient(this))
 {
     setWindowTitle(windowName());
@@ -297,7 +299,7 @@ void SmsWindow::fill()
 {
     const CredentialCodec codec(m_protection);
     QStringList problems;
-    m_loaded = loadSmsSettings(IniFile(m_files.settings), codec, &problems);
+    m_loaded = loadSmsSettings(IniFile(m_files.settings), codec, &problems, false);
     m_senderName->setText(m_loaded.senderName);
     m_senderAddress->setText(m_loaded.senderAddress);
     m_server->setText(m_loaded.server.host);
@@ -309,8 +311,31 @@ void SmsWindow::fill()
     m_scheme->setCurrentIndex(-1);
     m_fontSize->setValue(m_memo[0]->font().pointSize());
     refreshLists();
-    for (const QString &problem : std::as_const(problems))
-        report(problem);
+    if (!problems.isEmpty())
+        report(problems.join(u'\n'));
+    // The sealed password comes once the key is at hand; the window is
+    // usable meanwhile.
+    if (m_loaded.waitsForKey()) {
+        if (m_protection)
+            m_protection->prepareKey(DataProtection::KeyNeed::Open, this,
+                                     [this] { passwordOpened(); });
+        else
+            passwordOpened();
+    }
+}
+
+void SmsWindow::passwordOpened()
+{
+    if (!m_loaded.waitsForKey())
+        return;
+    QStringList problems;
+    const QString shown = m_loaded.server.password;
+    openSealedPassword(m_loaded, CredentialCodec(m_protection), &problems);
+    // What the person typed meanwhile stays.
+    if (m_password->text() == shown)
+        m_password->setText(m_loaded.server.password);
+    if (!problems.isEmpty())
+        report(problems.join(u'\n'));
 }
 
 void SmsWindow::refreshLists()
@@ -406,31 +431,43 @@ std::optional<SmsSettings> SmsWindow::settingsFromBoxes()
     s.senderAddress = m_senderAddress->text();
     s.server.port = *port;
     s.server.authenticate = m_authenticate->isChecked();
-    // A value typed over an unread one replaces it; an empty box keeps it.
-    const auto take = [&s](QStringView key, QLineEdit *box, QString &field) {
-        field = box->text();
-        if (!field.isEmpty())
-            s.unreadable.remove(key.toString());
-    };
-    take(smskeys::server, m_server, s.server.host);
-    take(smskeys::login, m_login, s.server.login);
-    take(smskeys::password, m_password, s.server.password);
+    // A box left as it was shown keeps the stored value as it was.
+    s.server.host = m_server->text();
+    s.server.login = m_login->text();
+    s.server.password = m_password->text();
     return s;
 }
 
-bool SmsWindow::saveSettings()
+bool SmsWindow::saveSettings(std::function<void()> afterKey)
 {
-    const std::optional<SmsSettings> s = settingsFromBoxes();
+    std::optional<SmsSettings> s = settingsFromBoxes();
     if (!s)
         return false;
-    IniFile ini(m_files.settings);
-    const QString problem = storeSmsSettings(*s, CredentialCodec(m_protection), ini);
-    if (!problem.isEmpty()) {
-        report(problem);
+    const CredentialCodec codec(m_protection);
+    // A password typed anew is sealed here, where the person is: the key may
+    // have to be asked for first.
+    const QString typed = s->server.password;
+    if (typed != m_loaded.server.password && CredentialCodec::isSecret(typed) &&
+        !codec.canSealNow() && m_protection && afterKey) {
+        if (!m_askingKey) {
+            m_askingKey = true;
+            setCursor(Qt::BusyCursor);
+            m_protection->prepareKey(DataProtection::KeyNeed::Seal, this,
+                                     [this, afterKey = std::move(afterKey)] {
+                                         m_askingKey = false;
+                                         unsetCursor();
+                                         afterKey();
+                                     });
+        }
         return false;
     }
-    if (!ini.save()) {
-        report(QStringLiteral("Файл «%1» не записан.").arg(m_files.settings));
+    const QString problem = writeCredentialFile(
+        m_files.settings, credentialfiles::kSms, m_files.userSettings,
+        [&](IniFile &ini, CredentialTally &tally) {
+            return storeSmsSettings(*s, codec, ini, tally);
+        });
+    if (!problem.isEmpty()) {
+        report(problem);
         return false;
     }
     m_loaded = *s;
@@ -439,7 +476,11 @@ bool SmsWindow::saveSettings()
 
 void SmsWindow::closeEvent(QCloseEvent *event)
 {
-    if (!saveSettings()) {
+    if (!saveSettings([this] {
+            // The key is at hand now, or the save says why not.
+            if (saveSettings())
+                close();
+        })) {
         event->ignore();
         return;
     }
@@ -459,6 +500,15 @@ void SmsWindow::setSending(bool on)
 
 void SmsWindow::startSend(const QStringList &lines, std::function<void(bool)> done)
 {
+    // The stored password first, when it still waits for the key.
+    if (m_loaded.waitsForKey() && m_protection) {
+        m_protection->prepareKey(DataProtection::KeyNeed::Open, this,
+                                 [this, lines, done = std::move(done)]() mutable {
+                                     passwordOpened();
+                                     startSend(lines, std::move(done));
+                                 });
+        return;
+    }
     const std::optional<SmsSettings> s = settingsFromBoxes();
     if (!s) {
         done(false);

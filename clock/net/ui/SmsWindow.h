@@ -36,6 +36,7 @@ struct SmsFiles
     QString gateways;          // shluz.ini of the data folder
     QString deliveredGateways; // shluz.ini as delivered
     QString transliteration;   // translit.ini as delivered
+    QString userSettings;      // the user's settings file: the files' marks
 };
 
 // "Отправка SMS/E-Mail": texts sent as e-mail, mostly to phones through
@@ -64,7 +65,12 @@ public:
     void sendWhole(int memo);
     void sendInParts(int memo);
     // Writes sms.ini; false (and a message) when a box does not convert.
-    bool saveSettings();
+    // A password typed anew is sealed, which may first need the key: then
+    // it is asked for, false is returned, and `afterKey` runs once the key
+    // is at hand or cannot be had.
+    bool saveSettings(std::function<void()> afterKey = {});
+    // The sealed password of sms.ini waits for the key.
+    bool waitsForKey() const { return m_loaded.waitsForKey(); }
 
 signals:
     // A message, or the last part of a text, went out (true) or failed.
@@ -89,6 +95,7 @@ private:
     void startSend(const QStringList &lines, std::function<void(bool)> done);
     void sendNextPart();
     void setSending(bool on);
+    void passwordOpened();
 
     SmsFiles m_files;
     DataProtection *m_protection;
@@ -99,6 +106,7 @@ private:
     SmtpOptions m_options;
     SmtpClient *m_client;
     bool m_sending = false;
+    bool m_askingKey = false;
 
     // Sending in parts: what waits and what to put back afterwards.
     QTimer m_partPause;

@@ -27,30 +27,177 @@ constexpr const char *kPurpose = "password-form";
 
 } // namespace
 
-std::optional<std::string> lookupKey(bool &answered)
+// Lives as long as the client; every call under way holds it too, so a
+// callback that comes after the client is gone finds `alive` false.
+struct Shared
 {
-    GError *error = nullptr;
-    gchar *found =
-        secret_password_lookup_sync(schema(), nullptr, &error, "purpose", kPurpose, nullptr);
-    answered = error == nullptr;
-    if (error)
-        g_error_free(error);
-    if (!found)
-        return std::nullopt;
-    std::string key(found);
-    secret_password_free(found);
-    return key;
+    GCancellable *cancellable = g_cancellable_new();
+    bool alive = true;
+    ~Shared() { g_object_unref(cancellable); }
+};
+
+namespace {
+
+struct Lookup
+{
+    std::shared_ptr<Shared> shared;
+    std::function<void(Answer)> done;
+    SecretService *service = nullptr;
+    SecretItem *item = nullptr;
+    ~Lookup()
+    {
+        if (item)
+            g_object_unref(item);
+        if (service)
+            g_object_unref(service);
+    }
+};
+
+bool serviceMissing(const GError *error)
+{
+    return g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
+           g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER) ||
+           g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND) ||
+           g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SPAWN_EXEC_FAILED);
 }
 
-bool storeKey(const std::string &hexKey)
+// Ends a look-up: reports unless the client is gone, and frees it.
+void finish(Lookup *l, Outcome outcome, GError *error = nullptr, std::string key = {})
 {
-    GError *error = nullptr;
-    const gboolean ok =
-        secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, "Vremix password key",
-                                   hexKey.c_str(), nullptr, &error, "purpose", kPurpose, nullptr);
+    const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+    if (l->shared->alive && !cancelled) {
+        Answer a;
+        a.outcome = outcome;
+        a.key = std::move(key);
+        if (error)
+            a.message = error->message;
+        l->done(std::move(a));
+    }
     if (error)
         g_error_free(error);
-    return ok;
+    delete l;
+}
+
+void onSecretLoaded(GObject *, GAsyncResult *result, gpointer data)
+{
+    auto *l = static_cast<Lookup *>(data);
+    GError *error = nullptr;
+    if (!secret_item_load_secret_finish(l->item, result, &error))
+        return finish(l, serviceMissing(error) ? Outcome::NoService : Outcome::Failed, error);
+    SecretValue *value = secret_item_get_secret(l->item);
+    if (!value)
+        return finish(l, secret_item_get_locked(l->item) ? Outcome::Locked : Outcome::Failed);
+    // The bytes as they are: the text getter refuses values it does not
+    // take for text, and the key is plain hex anyway.
+    gsize size = 0;
+    const gchar *bytes = secret_value_get(value, &size);
+    std::string key = bytes ? std::string(bytes, size) : std::string();
+    secret_value_unref(value);
+    const Outcome outcome = key.empty() ? Outcome::Failed : Outcome::Found;
+    finish(l, outcome, nullptr, std::move(key));
+}
+
+void loadSecret(Lookup *l)
+{
+    secret_item_load_secret(l->item, l->shared->cancellable, onSecretLoaded, l);
+}
+
+void onUnlocked(GObject *, GAsyncResult *result, gpointer data)
+{
+    auto *l = static_cast<Lookup *>(data);
+    GError *error = nullptr;
+    GList *unlocked = nullptr;
+    const gint count = secret_service_unlock_finish(l->service, result, &unlocked, &error);
+    g_list_free_full(unlocked, g_object_unref);
+    if (error)
+        return finish(l, serviceMissing(error) ? Outcome::NoService : Outcome::Failed, error);
+    // Nothing unlocked: the person cancelled the prompt. The key is there.
+    if (count <= 0)
+        return finish(l, Outcome::Locked);
+    loadSecret(l);
+}
+
+void onSearched(GObject *, GAsyncResult *result, gpointer data)
+{
+    auto *l = static_cast<Lookup *>(data);
+    GError *error = nullptr;
+    GList *items = secret_service_search_finish(l->service, result, &error);
+    if (error)
+        return finish(l, serviceMissing(error) ? Outcome::NoService : Outcome::Failed, error);
+    if (!items)
+        return finish(l, Outcome::Absent);
+    // An unlocked one, if any, needs no prompt.
+    GList *chosen = items;
+    for (GList *i = items; i; i = i->next) {
+        if (!secret_item_get_locked(SECRET_ITEM(i->data))) {
+            chosen = i;
+            break;
+        }
+    }
+    l->item = SECRET_ITEM(g_object_ref(chosen->data));
+    g_list_free_full(items, g_object_unref);
+    if (!secret_item_get_locked(l->item))
+        return loadSecret(l);
+    GList *toUnlock = g_list_append(nullptr, l->item);
+    secret_service_unlock(l->service, toUnlock, l->shared->cancellable, onUnlocked, l);
+    g_list_free(toUnlock);
+}
+
+void onService(GObject *, GAsyncResult *result, gpointer data)
+{
+    auto *l = static_cast<Lookup *>(data);
+    GError *error = nullptr;
+    l->service = secret_service_get_finish(result, &error);
+    // No bus to reach a service on.
+    if (!l->service)
+        return finish(l, Outcome::NoService, error);
+    GHashTable *attributes = secret_attributes_build(schema(), "purpose", kPurpose, nullptr);
+    secret_service_search(l->service, schema(), attributes, SECRET_SEARCH_ALL,
+                          l->shared->cancellable, onSearched, l);
+    g_hash_table_unref(attributes);
+}
+
+struct Store
+{
+    std::shared_ptr<Shared> shared;
+    std::function<void(bool, std::string)> done;
+};
+
+void onStored(GObject *, GAsyncResult *result, gpointer data)
+{
+    auto *s = static_cast<Store *>(data);
+    GError *error = nullptr;
+    const gboolean ok = secret_password_store_finish(result, &error);
+    const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+    if (s->shared->alive && !cancelled)
+        s->done(ok, error ? error->message : std::string());
+    if (error)
+        g_error_free(error);
+    delete s;
+}
+
+} // namespace
+
+Client::Client() : m_shared(std::make_shared<Shared>()) {}
+
+Client::~Client()
+{
+    m_shared->alive = false;
+    g_cancellable_cancel(m_shared->cancellable);
+}
+
+void Client::lookup(std::function<void(Answer)> done)
+{
+    auto *l = new Lookup{m_shared, std::move(done)};
+    secret_service_get(SECRET_SERVICE_NONE, m_shared->cancellable, onService, l);
+}
+
+void Client::store(const std::string &hexKey, std::function<void(bool, std::string)> done)
+{
+    auto *s = new Store{m_shared, std::move(done)};
+    secret_password_store(schema(), SECRET_COLLECTION_DEFAULT, "Vremix password key",
+                          hexKey.c_str(), m_shared->cancellable, onStored, s, "purpose", kPurpose,
+                          nullptr);
 }
 
 } // namespace vremix::secretservice

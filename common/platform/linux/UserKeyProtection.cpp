@@ -10,6 +10,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -49,10 +50,30 @@ UserKeyProtection::UserKeyProtection(QString keyFile, bool useSecretService)
 {
 }
 
+UserKeyProtection::~UserKeyProtection() = default;
+
 QString UserKeyProtection::defaultKeyFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Vremix/protection.key");
+}
+
+QString UserKeyProtection::keySource() const
+{
+    if (m_fileKey)
+        return QStringLiteral("file");
+    if (m_ringKey)
+        return QStringLiteral("secret-service");
+    return QString();
+}
+
+const QByteArray *UserKeyProtection::sealingKey() const
+{
+    if (m_fileKey)
+        return &*m_fileKey;
+    if (m_ringKey)
+        return &*m_ringKey;
+    return nullptr;
 }
 
 std::optional<QByteArray> UserKeyProtection::readKeyFile()
@@ -87,55 +108,130 @@ std::optional<QByteArray> UserKeyProtection::createKeyFile(const QByteArray &key
     return key;
 }
 
-bool UserKeyProtection::ensureKey()
+void UserKeyProtection::prepareKey(KeyNeed need, QObject *context, std::function<void()> done)
 {
-    if (!m_key.isEmpty())
-        return true;
-    if (std::optional<QByteArray> key = readKeyFile()) {
-        m_key = *key;
-        m_source = QStringLiteral("file");
-        return true;
-    }
+    m_waiters.push_back({need, context, std::move(done)});
+    if (!m_fileKey)
+        m_fileKey = readKeyFile();
+    // The keyring is asked again after a cancelled unlock or a failure: the
+    // person may have unlocked it meanwhile.
+    if (m_useSecretService && !m_ringKey && m_ring != Ring::Asking && m_ring != Ring::Storing)
+        askRing();
+    else
+        settle();
+}
+
+void UserKeyProtection::askRing()
+{
+    m_ring = Ring::Asking;
+    if (!m_client)
+        m_client = std::make_unique<secretservice::Client>();
+    m_client->lookup([this](secretservice::Answer a) {
+        switch (a.outcome) {
+        case secretservice::Outcome::Found: {
+            const QByteArray key = QByteArray::fromHex(QByteArray::fromStdString(a.key));
+            if (key.size() == kKeySize) {
+                m_ringKey = key;
+                m_ring = Ring::Found;
+            } else {
+                // Something else under our name: never overwritten.
+                m_ring = Ring::Failed;
+                m_problem = QStringLiteral("ключ защиты паролей в связке ключей повреждён");
+            }
+            break;
+        }
+        case secretservice::Outcome::Absent:
+            m_ring = Ring::Absent;
+            break;
+        case secretservice::Outcome::Locked:
+            m_ring = Ring::Locked;
+            break;
+        case secretservice::Outcome::NoService:
+            m_ring = Ring::NoService;
+            break;
+        case secretservice::Outcome::Failed:
+            m_ring = Ring::Failed;
+            m_problem = QStringLiteral("связка ключей не ответила (%1)")
+                            .arg(QString::fromStdString(a.message));
+            break;
+        }
+        settle();
+    });
+}
+
+void UserKeyProtection::makeKey()
+{
     QByteArray fresh(kKeySize, '\0');
     if (RAND_bytes(bytes(fresh), kKeySize) != 1) {
         m_problem = QStringLiteral("нет источника случайных чисел");
-        return false;
+        return;
     }
-    if (m_useSecretService) {
-        bool answered = false;
-        if (std::optional<std::string> hex = secretservice::lookupKey(answered)) {
-            const QByteArray key = QByteArray::fromHex(QByteArray::fromStdString(*hex));
-            if (key.size() == kKeySize) {
-                m_key = key;
-                m_source = QStringLiteral("secret-service");
-                return true;
+    if (m_useSecretService && m_ring == Ring::Absent) {
+        m_ring = Ring::Storing;
+        m_client->store(fresh.toHex().toStdString(), [this, fresh](bool ok, std::string) {
+            if (ok) {
+                m_ringKey = fresh;
+                m_ring = Ring::Found;
+            } else {
+                // No keyring took it (none made, the prompt cancelled): the
+                // key file stands in.
+                m_ring = Ring::Absent;
+                m_fileKey = createKeyFile(fresh);
+                if (!m_fileKey)
+                    m_fileKey = readKeyFile();
+                if (!m_fileKey)
+                    m_problem = QStringLiteral("не удалось создать файл ключа %1").arg(m_keyFile);
             }
-        }
-        if (answered && secretservice::storeKey(fresh.toHex().toStdString())) {
-            m_key = fresh;
-            m_source = QStringLiteral("secret-service");
-            return true;
-        }
+            settle();
+        });
+        return;
     }
-    if (std::optional<QByteArray> key = createKeyFile(fresh)) {
-        m_key = *key;
-        m_source = QStringLiteral("file");
-        return true;
-    }
+    m_fileKey = createKeyFile(fresh);
     // Another process of the user may have made it meanwhile.
-    if (std::optional<QByteArray> key = readKeyFile()) {
-        m_key = *key;
-        m_source = QStringLiteral("file");
-        return true;
+    if (!m_fileKey)
+        m_fileKey = readKeyFile();
+    if (!m_fileKey)
+        m_problem = QStringLiteral("не удалось создать файл ключа %1").arg(m_keyFile);
+}
+
+void UserKeyProtection::settle()
+{
+    if (m_ring == Ring::Asking || m_ring == Ring::Storing)
+        return;
+    const bool toSeal = std::any_of(m_waiters.begin(), m_waiters.end(),
+                                    [](const Waiter &w) { return w.need == KeyNeed::Seal; });
+    const bool noRing =
+        !m_useSecretService || m_ring == Ring::NoService || m_ring == Ring::NotAsked;
+    if (!sealingKey()) {
+        if (m_ring == Ring::Locked)
+            m_problem = QStringLiteral("связка ключей заблокирована, ключ защиты паролей сейчас "
+                                       "недоступен");
+        else if (m_ring != Ring::Failed)
+            m_problem = QStringLiteral("ключ защиты паролей не найден");
+        // A new key only where no key can exist: the keyring answered that it
+        // holds none, or there is no keyring at all.
+        if (toSeal && (m_ring == Ring::Absent || noRing)) {
+            makeKey();
+            if (m_ring == Ring::Storing)
+                return;
+        }
     }
-    m_problem = QStringLiteral("не удалось создать файл ключа %1").arg(m_keyFile);
-    return false;
+    std::vector<Waiter> waiters = std::exchange(m_waiters, {});
+    for (Waiter &w : waiters) {
+        if (w.context && w.done)
+            w.done();
+    }
 }
 
 std::optional<QByteArray> UserKeyProtection::protect(const QByteArray &plain)
 {
-    if (!ensureKey())
+    const QByteArray *keyPtr = sealingKey();
+    if (!keyPtr) {
+        if (m_problem.isEmpty())
+            m_problem = QStringLiteral("ключ защиты паролей ещё не получен");
         return std::nullopt;
+    }
+    const QByteArray key = *keyPtr;
     QByteArray out(kNonceSize + plain.size() + kTagSize, '\0');
     unsigned char *nonce = bytes(out);
     if (RAND_bytes(nonce, kNonceSize) != 1) {
@@ -148,7 +244,7 @@ std::optional<QByteArray> UserKeyProtection::protect(const QByteArray &plain)
     const QByteArray aad(kContext);
     if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1 ||
-        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(m_key), nonce) != 1 ||
+        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), nonce) != 1 ||
         EVP_EncryptUpdate(ctx.get(), nullptr, &len, bytes(aad), int(aad.size())) != 1 ||
         EVP_EncryptUpdate(ctx.get(), nonce + kNonceSize, &len, bytes(plain), int(plain.size())) !=
             1) {
@@ -165,14 +261,10 @@ std::optional<QByteArray> UserKeyProtection::protect(const QByteArray &plain)
     return out;
 }
 
-std::optional<QByteArray> UserKeyProtection::unprotect(const QByteArray &sealed)
+namespace {
+
+std::optional<QByteArray> openWith(const QByteArray &key, const QByteArray &sealed)
 {
-    if (sealed.size() < kNonceSize + kTagSize) {
-        m_problem = QStringLiteral("значение повреждено");
-        return std::nullopt;
-    }
-    if (!ensureKey())
-        return std::nullopt;
     const int textSize = int(sealed.size()) - kNonceSize - kTagSize;
     const unsigned char *nonce = bytes(sealed);
     QByteArray tag = sealed.right(kTagSize);
@@ -182,15 +274,36 @@ std::optional<QByteArray> UserKeyProtection::unprotect(const QByteArray &sealed)
     const QByteArray aad(kContext);
     if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1 ||
-        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(m_key), nonce) != 1 ||
+        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), nonce) != 1 ||
         EVP_DecryptUpdate(ctx.get(), nullptr, &len, bytes(aad), int(aad.size())) != 1 ||
         EVP_DecryptUpdate(ctx.get(), bytes(plain), &len, nonce + kNonceSize, textSize) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, bytes(tag)) != 1 ||
-        EVP_DecryptFinal_ex(ctx.get(), bytes(plain) + len, &len) != 1) {
-        m_problem = QStringLiteral("значение повреждено или сохранено с другим ключом");
+        EVP_DecryptFinal_ex(ctx.get(), bytes(plain) + len, &len) != 1)
+        return std::nullopt;
+    return plain;
+}
+
+} // namespace
+
+std::optional<QByteArray> UserKeyProtection::unprotect(const QByteArray &sealed)
+{
+    if (sealed.size() < kNonceSize + kTagSize) {
+        m_problem = QStringLiteral("значение повреждено");
         return std::nullopt;
     }
-    return plain;
+    if (!m_fileKey && !m_ringKey) {
+        if (m_problem.isEmpty())
+            m_problem = QStringLiteral("ключ защиты паролей ещё не получен");
+        return std::nullopt;
+    }
+    for (const std::optional<QByteArray> &key : {m_fileKey, m_ringKey}) {
+        if (key) {
+            if (std::optional<QByteArray> plain = openWith(*key, sealed))
+                return plain;
+        }
+    }
+    m_problem = QStringLiteral("значение повреждено или сохранено с другим ключом");
+    return std::nullopt;
 }
 
 } // namespace vremix

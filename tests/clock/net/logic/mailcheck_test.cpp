@@ -119,7 +119,7 @@ TEST_F(MailCheckTest, DefaultsAndPlaceholderWithoutAFile)
         EXPECT_EQ(a.port, 110);
         EXPECT_FALSE(a.enabled);
     }
-    EXPECT_TRUE(m.loadProblems().isEmpty());
+    EXPECT_TRUE(m.takeProblems().isEmpty());
     menu.trigger(QStringLiteral("mailSettings"));
     EXPECT_EQ(settingsOpened, 1);
 }
@@ -151,8 +151,8 @@ TEST_F(MailCheckTest, LoadsTheFileAndSavesItWithTheSettingsSave)
     EXPECT_TRUE(CredentialCodec::isPasswordForm(password)) << password.toStdString();
     EXPECT_FALSE(password.contains(*xxeEncode(u"old-password")));
     EXPECT_EQ(ini.readString(u"0", u"Хост", QString()), *xxeEncode(u"pop.example.ru"));
-    // The placeholder of an account never set up, written back in the text form.
-    EXPECT_EQ(ini.readString(u"4", u"Логин", QString()), QStringLiteral("1nLNv"));
+    // The placeholder of an account never set up goes back as it was read.
+    EXPECT_EQ(ini.readString(u"4", u"Логин", QString()), QStringLiteral("7nLNv"));
     EXPECT_EQ(ini.readInteger(u"Общие", u"Интервал", 0), 120000);
     EXPECT_FALSE(ini.readBool(u"Общие", u"От_размера", true));
 
@@ -175,9 +175,10 @@ TEST_F(MailCheckTest, UnreadableCredentialIsNamedAndKeptAsStored)
 {
     writeAll(mailFile(), toCp1251(QStringLiteral("[2]\r\nЛогин=!!broken\r\nВключен=1\r\n")));
     MailCheck &m = make();
-    ASSERT_EQ(m.loadProblems().size(), 1);
-    EXPECT_TRUE(m.loadProblems()[0].contains(QStringLiteral("«Логин» ящика «Третий»")))
-        << m.loadProblems()[0].toStdString();
+    const QStringList problems = m.takeProblems();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(QStringLiteral("«Логин» ящика «Третий»")))
+        << problems[0].toStdString();
     ASSERT_TRUE(store.save());
     EXPECT_EQ(IniFile(mailFile()).readString(u"2", u"Логин", QString()),
               QStringLiteral("!!broken"));

@@ -27,7 +27,7 @@ protected:
     MailSettingsWindow &open()
     {
         window = std::make_unique<MailSettingsWindow>(
-            mail, prompts, u',', [this] { return store.save(); },
+            mail, &protection, prompts, u',', [this] { return store.save(); },
             [this](int topic) { helpTopics.append(topic); });
         window->show();
         return *window;

@@ -37,7 +37,8 @@ protected:
         s.senderAddress = u"clock@example.com"_s;
         s.server = {u"127.0.0.1"_s, server.plainPort, true, u"alice"_s, u"секрет"_s};
         IniFile ini(profile.userFile(u" sms.ini"));
-        ASSERT_TRUE(storeSmsSettings(s, CredentialCodec(&protection), ini).isEmpty());
+        CredentialTally tally;
+        ASSERT_TRUE(storeSmsSettings(s, CredentialCodec(&protection), ini, tally).isEmpty());
         ASSERT_TRUE(ini.save());
     }
 

@@ -63,7 +63,7 @@ protected:
     QString shared(const QString &name) const { return dir.filePath(name); }
     SmsFiles files{profile.userFile(u" sms.ini"), profile.userFile(u" book.ini"),
                    dir.filePath(u"shluz.ini"_s), dir.filePath(u"delivered-shluz.ini"_s),
-                   dir.filePath(u"translit.ini"_s)};
+                   dir.filePath(u"translit.ini"_s), profile.userFile(u" Vremix.ini")};
     std::unique_ptr<SmsWindow> window;
     QList<int> helpTopics;
 };
@@ -72,8 +72,9 @@ TEST_F(SmsWindowTest, SettingsAreShownAndKeptOnClose)
 {
     SmsWindow &w = open();
     EXPECT_EQ(w.windowTitle(), u"Отправка SMS/E-Mail"_s);
-    // A user who never saved: empty credentials rather than the placeholder's odd letters.
-    EXPECT_EQ(child<QLineEdit>("server")->text(), QString());
+    // A user who never saved sees the placeholder decoded, as in the mail settings.
+    EXPECT_EQ(child<QLineEdit>("server")->text(), CredentialCodec::placeholderValue());
+    EXPECT_EQ(child<QLineEdit>("password")->text(), CredentialCodec::placeholderValue());
     EXPECT_EQ(child<QLineEdit>("port")->text(), u"25"_s);
     EXPECT_EQ(child<QLineEdit>("senderName")->text(), u"нету"_s);
     EXPECT_EQ(child<QLineEdit>("password")->echoMode(), QLineEdit::Password);
@@ -127,9 +128,10 @@ TEST_F(SmsWindowTest, TheAddressBookButtonsWriteTheFilesAtOnce)
 
     click("recipientAdd");
     click("recipientAdd");
-    const QString mark = CredentialCodec::kConvertedSection.toString();
-    // The mark keeps the converter for old releases away; it is no recipient.
-    EXPECT_EQ(IniFile(files.book).sections(), QStringList({u"Новый адресат"_s, mark}));
+    // The book holds recipients only; its mark is in the settings file, where
+    // it keeps the converter for old releases away.
+    EXPECT_EQ(IniFile(files.book).sections(), QStringList({u"Новый адресат"_s}));
+    EXPECT_EQ(IniFile(files.userSettings).readString(u"Совместимость", u"book.ini", {}), u"1"_s);
     EXPECT_EQ(people->count(), 1);
     pick(people, u"Новый адресат"_s);
     EXPECT_EQ(child<QLineEdit>("recipientAddress")->text(), u"нет"_s);
@@ -139,7 +141,7 @@ TEST_F(SmsWindowTest, TheAddressBookButtonsWriteTheFilesAtOnce)
     type("name", u"Мама"_s);
     type("recipientAddress", u"79161234567"_s);
     click("recipientReplace");
-    EXPECT_EQ(IniFile(files.book).sections(), QStringList({mark, u"Мама"_s}));
+    EXPECT_EQ(IniFile(files.book).sections(), QStringList({u"Мама"_s}));
     EXPECT_EQ(people->count(), 1);
 
     // The "Кому" list knows her and builds her address.
