@@ -105,3 +105,97 @@ TEST_F(MailProgramTest, AnUnreadableCredentialIsToldAtStart)
         << prompts.messages[0].text.toStdString();
     EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Warning);
 }
+
+TEST_F(MailProgramTest, AFreshUsersStartAndSaveAskForNoKey)
+{
+    auto w = start();
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    w->action(QStringLiteral("saveSettings"))->trigger();
+    // The placeholders of five empty accounts are no secrets: nothing sealed,
+    // no key asked for, and the file is marked as in today's forms.
+    EXPECT_TRUE(protection.requests.isEmpty());
+    EXPECT_EQ(protection.protects, 0);
+    const IniFile mail(dir.filePath(QStringLiteral("ivan mail.ini")));
+    EXPECT_EQ(mail.readString(u"0", u"Пароль", QString()), QStringLiteral("7nLNv"));
+    EXPECT_EQ(IniFile(settingsFile()).readString(u"Совместимость", u"mail.ini", QString()),
+              QStringLiteral("1"));
+}
+
+TEST_F(MailProgramTest, AnOldUsersFilesComeBackAsTheyWereAndOneBoxNamesThem)
+{
+    writeMail(QStringLiteral("[0]\r\nХост=pop.example.test\r\nЛогин=user1\r\nПароль=pw-old-1\r\n"
+                             "Включен=1\r\n"));
+    test::writeAll(dir.filePath(QStringLiteral("ivan sms.ini")),
+                   toCp1251(QStringLiteral("[Настройки]\r\nСервер=smtp.example.test\r\n"
+                                           "Пароль=s3cret-pw\r\n")));
+    auto w = start();
+    // One box, naming the files and the way out.
+    ASSERT_EQ(prompts.messages.size(), 1);
+    const QString text = prompts.messages[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("mail.ini, sms.ini"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("sovmest"))) << text.toStdString();
+
+    w->action(QStringLiteral("saveSettings"))->trigger();
+    const IniFile mail(dir.filePath(QStringLiteral("ivan mail.ini")));
+    EXPECT_EQ(mail.readString(u"0", u"Хост", QString()), QStringLiteral("pop.example.test"));
+    EXPECT_EQ(mail.readString(u"0", u"Логин", QString()), QStringLiteral("user1"));
+    EXPECT_EQ(mail.readString(u"0", u"Пароль", QString()), QStringLiteral("pw-old-1"));
+    EXPECT_EQ(protection.protects, 0);
+    // Still open to the converter.
+    EXPECT_TRUE(IniFile(settingsFile()).readString(u"Совместимость", u"mail.ini", QString()).isEmpty());
+    EXPECT_FALSE(mail.sectionExists(u"Совместимость"));
+}
+
+TEST_F(MailProgramTest, UnreadableCredentialsAreToldInOneBox)
+{
+    writeMail(QStringLiteral("[0]\r\nЛогин=!!\r\n[2]\r\nПароль=*VXP1*bm90IHNlYWxlZA==\r\n"
+                             "[4]\r\nХост=*broken*\r\n"));
+    // Converted before, so only the damage is told.
+    start(QStringLiteral("[Совместимость]\r\nmail.ini=1\r\n"));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    const QString text = prompts.messages[0].text;
+    for (const char16_t *field : {u"«Логин» ящика «Первый»", u"«Пароль» ящика «Третий»",
+                                  u"«Хост» ящика «Пятый»"})
+        EXPECT_TRUE(text.contains(QString::fromUtf16(field))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("sovmest")));
+}
+
+TEST_F(MailProgramTest, SealedPasswordsWaitForTheKeyWhileTheClockGoesOn)
+{
+    test::FakeProtection sealer;
+    const QString sealed = *CredentialCodec(&sealer).writePassword(QStringLiteral("secret"), QString()).value;
+    writeMail(QStringLiteral("[0]\r\nПароль=%1\r\n").arg(sealed));
+    protection.keyAtHand = false;
+    protection.hold = true;
+    auto w = start();
+    EXPECT_TRUE(w->program.mail().waitsForKey());
+    EXPECT_EQ(protection.requests, QList<DataProtection::KeyNeed>{DataProtection::KeyNeed::Open});
+    // A check asked for meanwhile waits; a save keeps the sealed value as it is.
+    w->action(QStringLiteral("mailCheck"))->trigger();
+    EXPECT_EQ(online.asked, 0);
+    w->action(QStringLiteral("saveSettings"))->trigger();
+    EXPECT_EQ(IniFile(dir.filePath(QStringLiteral("ivan mail.ini"))).readString(u"0", u"Пароль", {}),
+              sealed);
+
+    protection.release();
+    EXPECT_FALSE(w->program.mail().waitsForKey());
+    EXPECT_EQ(w->program.mail().settings().accounts[0].password, QStringLiteral("secret"));
+    EXPECT_EQ(online.asked, 1);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(MailProgramTest, APasswordThatDoesNotOpenOnceTheKeyComesIsToldThen)
+{
+    test::FakeProtection other;
+    other.key = "K2:";
+    writeMail(QStringLiteral("[1]\r\nПароль=%1\r\n")
+                  .arg(*CredentialCodec(&other).writePassword(QStringLiteral("secret"), QString()).value));
+    protection.keyAtHand = false;
+    protection.hold = true;
+    auto w = start(QStringLiteral("[Совместимость]\r\nmail.ini=1\r\n"));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    protection.release();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("«Пароль» ящика «Второй»")))
+        << prompts.messages[0].text.toStdString();
+}

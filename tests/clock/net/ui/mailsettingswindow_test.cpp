@@ -161,3 +161,55 @@ TEST_F(MailSettingsWindowTest, NoticeIsAnOwnerlessTopmostBoxTheNextRunCloses)
     EXPECT_FALSE(box->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return notice.box() == nullptr; }, 2000));
 }
+
+TEST_F(MailSettingsWindowTest, ATypedPasswordWaitsForTheKeyHereAndNothingIsTakenOverWithout)
+{
+    protection.keyAtHand = false;
+    protection.hold = true;
+    open();
+    type("account0Password", QStringLiteral("пароль"));
+    type("account0Name", QStringLiteral("Дом"));
+    click("save");
+    // The key is asked for to seal, from this window; nothing is taken over
+    // or written meanwhile, and the window waits.
+    EXPECT_EQ(protection.requests, QList<DataProtection::KeyNeed>{DataProtection::KeyNeed::Seal});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_FALSE(QFile::exists(mailFile()));
+    EXPECT_EQ(mail.settings().accounts[0].name, QStringLiteral("none"));
+
+    protection.release();
+    ASSERT_TRUE(prompts.messages.isEmpty()) << prompts.messages[0].text.toStdString();
+    EXPECT_FALSE(window->isVisible());
+    const QString stored = IniFile(mailFile()).readString(u"0", u"Пароль", QString());
+    EXPECT_EQ(CredentialCodec(&protection).readPassword(stored, QString()).value,
+              QStringLiteral("пароль"));
+
+    // No key to be had: said so, and the window keeps what was typed.
+    protection.broken = true;
+    open();
+    type("account1Password", QStringLiteral("другой"));
+    click("save");
+    protection.release();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("Пароль не может быть сохранён")))
+        << prompts.messages[0].text.toStdString();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(child<QLineEdit>("account1Password")->text(), QStringLiteral("другой"));
+    EXPECT_EQ(IniFile(mailFile()).readString(u"0", u"Пароль", QString()), stored);
+}
+
+TEST_F(MailSettingsWindowTest, AnEmptyPasswordAndThePlaceholderNeedNoKey)
+{
+    protection.keyAtHand = false;
+    open();
+    // The placeholder is shown as in the sender's window; left as it is, or
+    // emptied, nothing is sealed.
+    EXPECT_EQ(child<QLineEdit>("account0Password")->text(), CredentialCodec::placeholderValue());
+    type("account1Password", QString());
+    click("save");
+    EXPECT_TRUE(protection.requests.isEmpty());
+    const IniFile ini(mailFile());
+    EXPECT_EQ(ini.readString(u"0", u"Пароль", QString()), QStringLiteral("7nLNv"));
+    EXPECT_EQ(ini.readString(u"1", u"Пароль", QString()), QStringLiteral("+"));
+}

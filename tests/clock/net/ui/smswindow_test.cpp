@@ -106,6 +106,41 @@ TEST_F(SmsWindowTest, SettingsAreShownAndKeptOnClose)
     EXPECT_EQ(helpTopics, QList<int>({21}));
 }
 
+TEST_F(SmsWindowTest, ANeverSavedWindowWritesThePlaceholdersBackAndAsksForNoKey)
+{
+    protection.keyAtHand = false;
+    SmsWindow &w = open();
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(protection.requests.isEmpty());
+    const IniFile ini(files.settings);
+    for (const char16_t *key : {u"Сервер", u"Логин", u"Пароль"})
+        EXPECT_EQ(ini.readString(u"Настройки", QString::fromUtf16(key), {}), u"7nLNv"_s);
+    EXPECT_EQ(IniFile(files.userSettings).readString(u"Совместимость", u"sms.ini", {}), u"1"_s);
+}
+
+TEST_F(SmsWindowTest, ATypedPasswordIsSealedOnceTheKeyComesAndTheWindowWaitsForIt)
+{
+    protection.keyAtHand = false;
+    protection.hold = true;
+    SmsWindow &w = open();
+    type("password", u"тайна"_s);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(QFile::exists(files.settings));
+    EXPECT_EQ(protection.requests, QList<DataProtection::KeyNeed>{DataProtection::KeyNeed::Seal});
+    protection.release();
+    EXPECT_FALSE(w.isVisible());
+    const QString stored = IniFile(files.settings).readString(u"Настройки", u"Пароль", {});
+    EXPECT_EQ(CredentialCodec(&protection).readPassword(stored, {}).value, u"тайна"_s);
+
+    // The next window opens the sealed password only once the key is at hand.
+    protection.keyAtHand = false;
+    open();
+    EXPECT_EQ(child<QLineEdit>("password")->text(), QString());
+    protection.release();
+    EXPECT_EQ(child<QLineEdit>("password")->text(), u"тайна"_s);
+}
+
 TEST_F(SmsWindowTest, APortThatIsNoNumberKeepsTheWindowOpen)
 {
     SmsWindow &w = open();
