@@ -25,14 +25,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const QString &value : {text, decoded}) {
         const std::optional<QString> xxe = xxeEncode(value);
         FUZZ_CHECK(xxe.has_value() == (toCp1251(value).size() <= 63));
-        if (xxe)
+        if (xxe) {
             FUZZ_CHECK(xxeDecode(*xxe) == fromCp1251(toCp1251(value)));
+            // What the encoder writes is today's form by the strict rule.
+            FUZZ_CHECK(xxeIsStrict(*xxe));
+            FUZZ_CHECK(CredentialCodec::isTodaysForm(*xxe, false));
+        }
     }
 
     // Decoding any text: what decodes encodes again to something that
     // decodes to the same.
     for (const QString &input : {QString::fromLatin1(bytes), text}) {
         const std::optional<QString> plain = xxeDecode(input);
+        // Strict is a narrowing of what decodes at all.
+        if (xxeIsStrict(input))
+            FUZZ_CHECK(plain.has_value());
         if (!plain)
             continue;
         const std::optional<QString> again = xxeEncode(*plain);

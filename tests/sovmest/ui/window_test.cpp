@@ -1,3 +1,5 @@
+#include "common/Cp1251.h"
+#include "common/CredentialCodec.h"
 #include "common/IniFile.h"
 #include "sovmest/ui/CompatibilityWindow.h"
 #include "tests/support/FakeServices.h"
@@ -74,4 +76,27 @@ TEST_F(CompatibilityWindowTest, ExitRightAwayChangesNoFileAndStartsTheClock)
     // The close that follows starts nothing a second time.
     window.close();
     EXPECT_EQ(shell.opened.size(), 2);
+}
+
+TEST_F(CompatibilityWindowTest, PasswordsToSealWaitForTheKeyWithoutFreezingTheWindow)
+{
+    writeAll(profile.userFile(u" mail.ini"),
+             toCp1251(QStringLiteral("[0]\r\nХост=pop.example.test\r\nПароль=pw-old-1\r\n")));
+    protection.keyAtHand = false;
+    protection.hold = true;
+    window.show();
+    QTest::mouseClick(button("convert"), Qt::LeftButton);
+    // The keyring may be asking the person; the conversion waits for its answer.
+    EXPECT_TRUE(window.isConverting());
+    EXPECT_FALSE(button("convert")->isEnabled());
+    EXPECT_EQ(protection.requests, QList<DataProtection::KeyNeed>{DataProtection::KeyNeed::Seal});
+    EXPECT_EQ(IniFile(profile.userFile(u" mail.ini")).readString(u"0", u"Пароль", QString()),
+              QStringLiteral("pw-old-1"));
+    protection.release();
+    EXPECT_FALSE(window.isConverting());
+    const QString stored =
+        IniFile(profile.userFile(u" mail.ini")).readString(u"0", u"Пароль", QString());
+    EXPECT_EQ(CredentialCodec(&protection).readPassword(stored, QString()).value,
+              QStringLiteral("pw-old-1"));
+    EXPECT_TRUE(memo()->toPlainText().startsWith(QStringLiteral("Обработка произведена")));
 }
