@@ -11,8 +11,8 @@ MODE is one of:
 
 STATE.json: {"items": [{"attributes": {...}, "label": "...",
   "secret": "<base64>", "content_type": "text/plain",
-  "created": 0, "modified": 0}]}, rewritten after every change.
-CALLS.log: one line per incoming method call, secrets never written.
+  "created": 0, "modified": 0}]}; read at start, rewritten after each change.
+CALLS.log: one line per incoming method call; secrets are never written.
 """
 
 import argparse
@@ -30,6 +30,7 @@ from gi.repository import GLib
 
 BUS_NAME = 'org.freedesktop.secrets'
 BASE = '/org/freedesktop/secrets'
+DEFAULT_ALIAS = BASE + '/aliases/default'
 SERVICE_IFACE = 'org.freedesktop.Secret.Service'
 COLLECTION_IFACE = 'org.freedesktop.Secret.Collection'
 ITEM_IFACE = 'org.freedesktop.Secret.Item'
@@ -37,6 +38,7 @@ SESSION_IFACE = 'org.freedesktop.Secret.Session'
 PROMPT_IFACE = 'org.freedesktop.Secret.Prompt'
 PROPS_IFACE = dbus.PROPERTIES_IFACE
 MODES = ('unlocked', 'locked-accept', 'locked-cancel', 'no-collection')
+NO_PROMPT = dbus.ObjectPath('/')
 
 log_file = None
 
@@ -50,29 +52,26 @@ def failure(name, text):
     return dbus.exceptions.DBusException(text, name=name)
 
 
-def is_locked_error(path):
+def is_locked(path):
     return failure('org.freedesktop.Secret.Error.IsLocked', '%s is locked' % path)
-
-
-def no_such_object(path):
-    return failure('org.freedesktop.Secret.Error.NoSuchObject', 'no such object: %s' % path)
 
 
 def summary(attributes):
     return ' '.join('%s=%s' % (k, attributes[k]) for k in sorted(attributes))
 
 
+def paths(values, variant_level=0):
+    return dbus.Array(values, signature='o', variant_level=variant_level)
+
+
 class Exported(dbus.service.Object):
-    """An object with org.freedesktop.DBus.Properties over props()."""
+    """An object whose org.freedesktop.DBus.Properties serve props()."""
 
     iface = None
     writable = ()
 
     def props(self):
         return {}
-
-    def write_prop(self, name, value):
-        pass
 
     @dbus.service.method(PROPS_IFACE, in_signature='ss', out_signature='v')
     def Get(self, iface, name):
@@ -86,10 +85,8 @@ class Exported(dbus.service.Object):
     @dbus.service.method(PROPS_IFACE, in_signature='s', out_signature='a{sv}')
     def GetAll(self, iface):
         log('GetAll %s' % iface)
-        # GDBus asks for the interface it proxies; an empty name means all.
-        if iface in (self.iface, ''):
-            return dbus.Dictionary(self.props(), signature='sv')
-        return dbus.Dictionary({}, signature='sv')
+        props = self.props() if iface in (self.iface, '') else {}
+        return dbus.Dictionary(props, signature='sv')
 
     @dbus.service.method(PROPS_IFACE, in_signature='ssv', out_signature='')
     def Set(self, iface, name, value):
@@ -120,13 +117,14 @@ class Session(Exported):
 
 
 class Prompt(Exported):
-    """A prompt that answers with `on_prompt` (or never, when it is None)."""
+    """Answers with on_prompt() -> (dismissed, result), or never if it is None."""
 
     iface = PROMPT_IFACE
 
-    def __init__(self, service, path, on_prompt, dismissed_result):
-        super().__init__(service.bus, path)
-        self.path, self.on_prompt, self.dismissed_result = path, on_prompt, dismissed_result
+    def __init__(self, service, on_prompt, dismissed_result):
+        self.path = service.new_path('prompt')
+        super().__init__(service.bus, self.path)
+        self.on_prompt, self.dismissed_result = on_prompt, dismissed_result
         self.done = False
 
     def finish(self, dismissed, result):
@@ -139,7 +137,7 @@ class Prompt(Exported):
     def Prompt(self, window_id):
         log('Prompt %s' % self.path)
         if self.on_prompt is not None:
-            # A person answers after the call has returned, as a dialog would.
+            # The person answers after the call has returned, as with a real dialog.
             GLib.idle_add(lambda: self.finish(*self.on_prompt()))
 
     @dbus.service.method(PROMPT_IFACE, in_signature='', out_signature='')
@@ -160,7 +158,7 @@ class Item(Exported):
         super().__init__(collection.service.bus, path)
         self.collection, self.path = collection, path
         now = int(time.time())
-        self.attributes = dict(data.get('attributes', {}))
+        self.attributes = {str(k): str(v) for k, v in data.get('attributes', {}).items()}
         self.label = data.get('label', '')
         self.secret = base64.b64decode(data.get('secret', ''))
         self.content_type = data.get('content_type', 'text/plain')
@@ -181,13 +179,16 @@ class Item(Exported):
                 'Modified': dbus.UInt64(self.modified)}
 
     def write_prop(self, name, value):
-        if self.collection.locked:
-            raise is_locked_error(self.path)
+        self.check_unlocked()
         if name == 'Label':
             self.label = str(value)
         else:
             self.attributes = {str(k): str(v) for k, v in value.items()}
         self.changed()
+
+    def check_unlocked(self):
+        if self.collection.locked:
+            raise is_locked(self.path)
 
     def changed(self):
         self.modified = int(time.time())
@@ -201,18 +202,16 @@ class Item(Exported):
     @dbus.service.method(ITEM_IFACE, in_signature='', out_signature='o')
     def Delete(self):
         log('Delete %s' % self.path)
-        if self.collection.locked:
-            raise is_locked_error(self.path)
+        self.check_unlocked()
         self.collection.remove(self)
-        return dbus.ObjectPath('/')
+        return NO_PROMPT
 
     @dbus.service.method(ITEM_IFACE, in_signature='o', out_signature='(oayays)',
                          sender_keyword='sender')
     def GetSecret(self, session, sender=None):
         log('GetSecret %s' % self.path)
         self.collection.service.check_session(session, sender)
-        if self.collection.locked:
-            raise is_locked_error(self.path)
+        self.check_unlocked()
         return self.secret_struct(session)
 
     @dbus.service.method(ITEM_IFACE, in_signature='(oayays)', out_signature='',
@@ -220,8 +219,7 @@ class Item(Exported):
     def SetSecret(self, secret, sender=None):
         log('SetSecret %s' % self.path)
         self.collection.service.check_session(secret[0], sender)
-        if self.collection.locked:
-            raise is_locked_error(self.path)
+        self.check_unlocked()
         self.secret, self.content_type = bytes(secret[2]), str(secret[3])
         self.changed()
 
@@ -229,12 +227,14 @@ class Item(Exported):
 class Collection(Exported):
     iface = COLLECTION_IFACE
     writable = ('Label',)
-    # libsecret calls CreateItem and Unlock on /org/freedesktop/secrets/aliases/default.
+    # libsecret sends CreateItem and Unlock to the alias path, not the real one.
     SUPPORTS_MULTIPLE_OBJECT_PATHS = True
 
-    def __init__(self, service, path, label, locked):
+    def __init__(self, service, path, locked):
         super().__init__(service.bus, path)
-        self.service, self.path, self.label, self.locked = service, path, label, locked
+        self.add_to_connection(service.bus, DEFAULT_ALIAS)
+        self.service, self.path, self.locked = service, path, locked
+        self.label = 'Login'
         self.items = []
         self.next_id = 1
         self.created = self.modified = int(time.time())
@@ -255,16 +255,16 @@ class Collection(Exported):
         return [i for i in self.items
                 if all(i.attributes.get(k) == v for k, v in attributes.items())]
 
-    def set_locked(self, locked):
-        if self.locked == locked:
-            return
-        self.locked = locked
-        for obj in [self] + self.items:
-            obj.PropertiesChanged(obj.iface, {'Locked': dbus.Boolean(locked)}, [])
-        self.service.CollectionChanged(self.path)
+    def unlock(self):
+        # The keyring unlocks as a whole, its items with it.
+        if self.locked:
+            self.locked = False
+            for obj in [self] + self.items:
+                obj.PropertiesChanged(obj.iface, {'Locked': dbus.Boolean(False)}, [])
+            self.service.CollectionChanged(self.path)
 
     def props(self):
-        return {'Items': dbus.Array([i.path for i in self.items], signature='o'),
+        return {'Items': paths([i.path for i in self.items]),
                 'Label': dbus.String(self.label),
                 'Locked': dbus.Boolean(self.locked),
                 'Created': dbus.UInt64(self.created),
@@ -273,18 +273,10 @@ class Collection(Exported):
     def write_prop(self, name, value):
         self.label = str(value)
 
-    @dbus.service.method(COLLECTION_IFACE, in_signature='', out_signature='o')
-    def Delete(self):
-        log('Delete %s' % self.path)
-        for item in list(self.items):
-            self.remove(item)
-        self.service.drop_collection()
-        return dbus.ObjectPath('/')
-
     @dbus.service.method(COLLECTION_IFACE, in_signature='a{ss}', out_signature='ao')
     def SearchItems(self, attributes):
         log('SearchItems %s %s' % (self.path, summary(attributes)))
-        return dbus.Array([i.path for i in self.matching(attributes)], signature='o')
+        return paths([i.path for i in self.matching(attributes)])
 
     @dbus.service.method(COLLECTION_IFACE, in_signature='a{sv}(oayays)b', out_signature='oo',
                          sender_keyword='sender', byte_arrays=True)
@@ -292,22 +284,19 @@ class Collection(Exported):
         log('CreateItem')
         self.service.check_session(secret[0], sender)
         if self.locked:
-            raise is_locked_error(self.path)
+            raise is_locked(self.path)
         attributes = {str(k): str(v) for k, v in
                       properties.get(ITEM_IFACE + '.Attributes', {}).items()}
         label = str(properties.get(ITEM_IFACE + '.Label', ''))
         same = [i for i in self.items if i.attributes == attributes] if replace else []
+        item = same[0] if same else self.add({'attributes': attributes})
+        item.label, item.secret, item.content_type = label, bytes(secret[2]), str(secret[3])
         if same:
-            item = same[0]
-            item.label, item.secret, item.content_type = label, bytes(secret[2]), str(secret[3])
             item.changed()
         else:
-            item = self.add({'attributes': attributes, 'label': label,
-                             'content_type': str(secret[3])})
-            item.secret = bytes(secret[2])
             self.service.save()
             self.ItemCreated(item.path)
-        return dbus.ObjectPath(item.path), dbus.ObjectPath('/')
+        return dbus.ObjectPath(item.path), NO_PROMPT
 
     @dbus.service.signal(COLLECTION_IFACE, signature='o')
     def ItemCreated(self, path):
@@ -322,6 +311,17 @@ class Collection(Exported):
         pass
 
 
+class MissingAlias(dbus.service.FallbackObject):
+    """Answers CreateItem on an alias that names no collection, as a keyring does."""
+
+    @dbus.service.method(COLLECTION_IFACE, in_signature='a{sv}(oayays)b', out_signature='oo',
+                         rel_path_keyword='rel')
+    def CreateItem(self, properties, secret, replace, rel=None):
+        log('CreateItem')
+        raise failure('org.freedesktop.Secret.Error.NoSuchObject',
+                      'no collection at %s/aliases%s' % (BASE, rel))
+
+
 class Service(Exported):
     iface = SERVICE_IFACE
 
@@ -331,11 +331,9 @@ class Service(Exported):
         self.sessions = {}
         self.counters = {'session': 0, 'prompt': 0}
         self.collection = None
-        self.aliases = set()
         if mode != 'no-collection':
-            self.collection = Collection(self, BASE + '/collection/login', 'Login',
+            self.collection = Collection(self, BASE + '/collection/login',
                                          locked=mode.startswith('locked'))
-            self.set_alias('default', True)
             for data in self.load():
                 self.collection.add(data)
 
@@ -347,8 +345,6 @@ class Service(Exported):
         return state['items'] if isinstance(state, dict) else state
 
     def save(self):
-        if self.collection is None:
-            return
         state = {'items': [i.to_json() for i in self.collection.items]}
         temp = self.state_path + '.tmp'
         with open(temp, 'w', encoding='utf-8') as f:
@@ -357,28 +353,12 @@ class Service(Exported):
             os.fsync(f.fileno())
         os.replace(temp, self.state_path)
 
-    def set_alias(self, name, on):
-        path = BASE + '/aliases/' + name
-        if on and name not in self.aliases:
-            self.collection.add_to_connection(self.bus, path)
-            self.aliases.add(name)
-        elif not on and name in self.aliases:
-            self.collection.remove_from_connection(path=path)
-            self.aliases.discard(name)
-
-    def drop_collection(self):
-        path = self.collection.path
-        self.collection.remove_from_connection()
-        self.collection = None
-        self.aliases = set()
-        self.CollectionDeleted(path)
-
     def new_path(self, kind):
         self.counters[kind] += 1
         return '%s/%s/%d' % (BASE, kind, self.counters[kind])
 
     def check_session(self, path, sender):
-        # A real keyring only knows sessions the same caller opened on it.
+        # A keyring knows only the sessions this same caller opened on it.
         session = self.sessions.get(path)
         if session is None or session.owner != sender:
             raise failure('org.freedesktop.Secret.Error.NoSession', 'no session %s' % path)
@@ -387,13 +367,12 @@ class Service(Exported):
         c = self.collection
         if c is None:
             return None
-        if path == c.path or path in [BASE + '/aliases/' + a for a in self.aliases]:
+        if path in (c.path, DEFAULT_ALIAS):
             return c
         return next((i for i in c.items if i.path == path), None)
 
     def props(self):
-        paths = [self.collection.path] if self.collection else []
-        return {'Collections': dbus.Array(paths, signature='o')}
+        return {'Collections': paths([self.collection.path] if self.collection else [])}
 
     @dbus.service.method(SERVICE_IFACE, in_signature='sv', out_signature='vo',
                          sender_keyword='sender')
@@ -409,45 +388,35 @@ class Service(Exported):
     @dbus.service.method(SERVICE_IFACE, in_signature='a{sv}s', out_signature='oo')
     def CreateCollection(self, properties, alias):
         log('CreateCollection')
-        if self.collection is not None and (not alias or alias in self.aliases):
-            return dbus.ObjectPath(self.collection.path), dbus.ObjectPath('/')
-        # Nobody ever answers the dialog that asks for the new keyring's password.
-        path = self.new_path('prompt')
-        Prompt(self, path, None, dbus.ObjectPath('/', variant_level=1))
-        return dbus.ObjectPath('/'), dbus.ObjectPath(path)
+        if self.collection is not None:
+            return dbus.ObjectPath(self.collection.path), NO_PROMPT
+        # Nobody ever answers the dialog asking for the new keyring's password.
+        prompt = Prompt(self, None, dbus.ObjectPath('/', variant_level=1))
+        return NO_PROMPT, dbus.ObjectPath(prompt.path)
 
     @dbus.service.method(SERVICE_IFACE, in_signature='a{ss}', out_signature='aoao')
     def SearchItems(self, attributes):
         log('SearchItems %s' % summary(attributes))
-        found = self.collection.matching(attributes) if self.collection else []
-        unlocked = [i.path for i in found if not self.collection.locked]
-        locked = [i.path for i in found if self.collection.locked]
-        return dbus.Array(unlocked, signature='o'), dbus.Array(locked, signature='o')
+        found = [i.path for i in self.collection.matching(attributes)] if self.collection else []
+        if self.collection is not None and self.collection.locked:
+            return paths([]), paths(found)
+        return paths(found), paths([])
 
     @dbus.service.method(SERVICE_IFACE, in_signature='ao', out_signature='aoo')
     def Unlock(self, objects):
         log('Unlock %d' % len(objects))
         known = [p for p in objects if self.find(p) is not None]
         if not known or not self.collection.locked:
-            return dbus.Array(known, signature='o'), dbus.ObjectPath('/')
+            return paths(known), NO_PROMPT
 
         def answer():
             if self.mode == 'locked-cancel':
-                return True, dbus.Array([], signature='o', variant_level=1)
-            self.collection.set_locked(False)
-            return False, dbus.Array(known, signature='o', variant_level=1)
+                return True, paths([], 1)
+            self.collection.unlock()
+            return False, paths(known, 1)
 
-        path = self.new_path('prompt')
-        Prompt(self, path, answer, dbus.Array([], signature='o', variant_level=1))
-        return dbus.Array([], signature='o'), dbus.ObjectPath(path)
-
-    @dbus.service.method(SERVICE_IFACE, in_signature='ao', out_signature='aoo')
-    def Lock(self, objects):
-        log('Lock %d' % len(objects))
-        known = [p for p in objects if self.find(p) is not None]
-        if known:
-            self.collection.set_locked(True)
-        return dbus.Array(known, signature='o'), dbus.ObjectPath('/')
+        prompt = Prompt(self, answer, paths([], 1))
+        return paths([]), dbus.ObjectPath(prompt.path)
 
     @dbus.service.method(SERVICE_IFACE, in_signature='aoo', out_signature='a{o(oayays)}',
                          sender_keyword='sender')
@@ -455,7 +424,7 @@ class Service(Exported):
         log('GetSecrets %d' % len(items))
         self.check_session(session, sender)
         found = [self.find(p) for p in items]
-        # Locked items are left out, not reported as errors.
+        # Locked items are left out rather than failing the call.
         return dbus.Dictionary({i.path: i.secret_struct(session) for i in found
                                 if isinstance(i, Item) and not i.collection.locked},
                                signature='o(oayays)')
@@ -463,23 +432,8 @@ class Service(Exported):
     @dbus.service.method(SERVICE_IFACE, in_signature='s', out_signature='o')
     def ReadAlias(self, name):
         log('ReadAlias %s' % name)
-        known = self.collection is not None and name in self.aliases
+        known = self.collection is not None and name == 'default'
         return dbus.ObjectPath(self.collection.path if known else '/')
-
-    @dbus.service.method(SERVICE_IFACE, in_signature='so', out_signature='')
-    def SetAlias(self, name, collection):
-        log('SetAlias %s %s' % (name, collection))
-        if self.collection is None or collection not in ('/', self.collection.path):
-            raise no_such_object(collection)
-        self.set_alias(name, collection != '/')
-
-    @dbus.service.signal(SERVICE_IFACE, signature='o')
-    def CollectionCreated(self, path):
-        pass
-
-    @dbus.service.signal(SERVICE_IFACE, signature='o')
-    def CollectionDeleted(self, path):
-        pass
 
     @dbus.service.signal(SERVICE_IFACE, signature='o')
     def CollectionChanged(self, path):
@@ -498,8 +452,9 @@ def main():
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
     Service(bus, args.mode, args.state)
-    # The objects are in place before the name appears, so a client that
-    # waits for the name can call at once.
+    MissingAlias(bus, BASE + '/aliases')
+    # Everything is exported before the name shows up, so a client that
+    # waits for the name may call at once.
     try:
         name = dbus.service.BusName(BUS_NAME, bus, do_not_queue=True)
     except dbus.exceptions.NameExistsException:
