@@ -101,6 +101,13 @@ CredentialCodec::Result CredentialCodec::readPassword(QStringView stored,
     if (!base64 || !m_protection)
         return fail(unreadable);
     const std::optional<QByteArray> plain = m_protection->unprotect(*base64);
+    // No key at hand (a locked keyring, none answering): nothing is wrong
+    // with the value, which stays in the file as it is.
+    if (!plain && !m_protection->canSeal())
+        return fail(QStringLiteral("Поле «%1» сейчас не удаётся расшифровать: %2. Пароль "
+                                   "сохранён в файле как был; он откроется, когда ключ будет "
+                                   "доступен.")
+                        .arg(field, m_protection->problem()));
     if (!plain)
         return fail(unreadable);
     return ok(QString::fromUtf8(*plain));

@@ -36,7 +36,8 @@ struct Key
 // The credential keys of a file as it stands (book.ini: one per recipient).
 QList<Key> keysOf(QStringView literal, const IniFile &file);
 
-enum class Mark {
+enum class Mark
+{
     None,      // nothing known: an old release's file, every value plain
     Partly,    // values in today's strict forms are today's, the rest plain
     Converted, // every value in today's forms

@@ -19,7 +19,8 @@ namespace vremix {
 class DataProtection
 {
 public:
-    enum class KeyNeed {
+    enum class KeyNeed
+    {
         // To open sealed values: the key is looked up, never made.
         Open,
         // To seal a value the person typed: a key is made when none exists.

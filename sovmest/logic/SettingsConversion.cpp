@@ -13,14 +13,20 @@ const QString kNo = QStringLiteral("Нет");
 constexpr QStringView kSettings = u" Vremix.ini";
 
 // What one value of a file becomes.
-enum class Step { Keep, Encode, Seal };
+enum class Step
+{
+    Keep,
+    Encode,
+    Seal
+};
 
 Step stepFor(const QString &stored, bool present, bool isPassword, cf::Mark mark)
 {
     // The clock's own placeholder and sealed passwords are today's forms
     // whatever the mark says; so is anything in a partly converted file
     // that reads as today's form.
-    if (stored == CredentialCodec::kPlaceholder || (isPassword && CredentialCodec::isPasswordForm(stored)))
+    if (stored == CredentialCodec::kPlaceholder ||
+        (isPassword && CredentialCodec::isPasswordForm(stored)))
         return Step::Keep;
     if (mark == cf::Mark::Partly && CredentialCodec::isTodaysForm(stored, isPassword))
         return Step::Keep;
@@ -67,7 +73,8 @@ public:
         cf::setMark(settings, literal, whole ? cf::Mark::Converted : cf::Mark::Partly);
         if (!settings.save())
             m_report.problems.append(
-                QStringLiteral("Отметка о преобразовании %1 не записана в файл настроек.").arg(name));
+                QStringLiteral("Отметка о преобразовании %1 не записана в файл настроек.")
+                    .arg(name));
     }
 
     // "Всего_будильников" := 4, once.
@@ -147,8 +154,8 @@ int passwordsToSeal(const Profile &profile)
             continue;
         for (const cf::Key &k : cf::keysOf(literal, ini)) {
             if (k.isPassword &&
-                stepFor(ini.readString(k.section, k.key, kNo), ini.valueExists(k.section, k.key), true,
-                        mark) == Step::Seal)
+                stepFor(ini.readString(k.section, k.key, kNo), ini.valueExists(k.section, k.key),
+                        true, mark) == Step::Seal)
                 ++count;
         }
     }

@@ -87,11 +87,10 @@ bool MailCheck::save()
     // Never asks for the key: values as read go back as they were, and only
     // what the settings window already sealed is new.
     const CredentialCodec codec(m_ctx.platform.protection);
-    m_saveProblem = writeCredentialFile(
-        m_path, credentialfiles::kMail, m_ctx.store.path(),
-        [&](IniFile &ini, CredentialTally &tally) {
-            return storeMailSettings(m_settings, codec, ini, tally);
-        });
+    m_saveProblem = writeCredentialFile(m_path, credentialfiles::kMail, m_ctx.store.path(),
+                                        [&](IniFile &ini, CredentialTally &tally) {
+                                            return storeMailSettings(m_settings, codec, ini, tally);
+                                        });
     return m_saveProblem.isEmpty();
 }
 

@@ -55,9 +55,9 @@ MailSettings loadMailSettings(const IniFile &ini, const CredentialCodec &codec,
         const QString section = QString::number(i);
         for (QStringView key : {mailkeys::host, mailkeys::login, mailkeys::password}) {
             QString problem;
-            StoredCredential c = readCredential(ini.readString(section, key, placeholder),
-                                                key == mailkeys::password, mailFieldName(i, key),
-                                                &problem);
+            StoredCredential c =
+                readCredential(ini.readString(section, key, placeholder), key == mailkeys::password,
+                               mailFieldName(i, key), &problem);
             *fieldOf(a, key) = c.read;
             a.stored.insert(key.toString(), c);
             if (!problem.isEmpty() && problems)

@@ -79,9 +79,9 @@ QString storeSmsSettings(SmsSettings &s, const CredentialCodec &codec, IniFile &
     QList<std::pair<QString, QString>> writes;
     QHash<QString, StoredCredential> written;
     for (QStringView key : {smskeys::server, smskeys::login, smskeys::password}) {
-        const CredentialCodec::Result r = nextStored(codec, *fieldOf(s, key), s.stored, key,
-                                                     smsFieldName(key), key == smskeys::password,
-                                                     tally, written);
+        const CredentialCodec::Result r =
+            nextStored(codec, *fieldOf(s, key), s.stored, key, smsFieldName(key),
+                       key == smskeys::password, tally, written);
         if (!r)
             return r.error;
         writes.append({key.toString(), *r.value});

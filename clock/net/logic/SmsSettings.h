@@ -50,8 +50,7 @@ QString smsFieldName(QStringView key);
 // `openSealed` opens it at once with the key at hand.
 SmsSettings loadSmsSettings(const IniFile &ini, const CredentialCodec &codec,
                             QStringList *problems = nullptr, bool openSealed = true);
-void openSealedPassword(SmsSettings &settings, const CredentialCodec &codec,
-                        QStringList *problems);
+void openSealedPassword(SmsSettings &settings, const CredentialCodec &codec, QStringList *problems);
 
 // Values as read go back byte for byte, changed ones in today's forms. The
 // problem is empty on success; else nothing was written.

@@ -21,8 +21,8 @@ namespace vremix::net {
 struct StoredCredential
 {
     QString stored;
-    QString read;          // what the boxes show; empty when it does not read
-    bool readable = true;  // false: `stored` is kept until a new value is typed
+    QString read;             // what the boxes show; empty when it does not read
+    bool readable = true;     // false: `stored` is kept until a new value is typed
     bool waitsForKey = false; // a sealed password not opened yet
 };
 

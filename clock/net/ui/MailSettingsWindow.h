@@ -24,9 +24,8 @@ class MailSettingsWindow : public ToolWindow
     Q_OBJECT
 public:
     MailSettingsWindow(MailCheck &mail, DataProtection *protection, Prompts &prompts,
-                       QChar decimalSeparator,
-                       std::function<bool()> saveSettings, std::function<void(int)> showHelp,
-                       QWidget *parent = nullptr);
+                       QChar decimalSeparator, std::function<bool()> saveSettings,
+                       std::function<void(int)> showHelp, QWidget *parent = nullptr);
 
     static QString windowName() { return QStringLiteral("Настройка проверки E-Mail "); }
 

@@ -19,8 +19,9 @@ SmsFiles SmsSender::files(const clock::ClockContext &ctx)
     const Profile &p = ctx.profile;
     // The gateways are shared by the users; the delivered list is read until
     // the first change is kept in the data folder.
-    return {p.userFile(smskeys::file), p.userFile(u" book.ini"), p.sharedFile(u"shluz.ini"),
-            p.deliveredFile(u"shluz.ini"), p.deliveredFile(u"translit.ini"), ctx.store.path()};
+    return {p.userFile(smskeys::file),        p.userFile(u" book.ini"),
+            p.sharedFile(u"shluz.ini"),       p.deliveredFile(u"shluz.ini"),
+            p.deliveredFile(u"translit.ini"), ctx.store.path()};
 }
 
 void SmsSender::open()

@@ -461,11 +461,11 @@ bool SmsWindow::saveSettings(std::function<void()> afterKey)
         }
         return false;
     }
-    const QString problem = writeCredentialFile(
-        m_files.settings, credentialfiles::kSms, m_files.userSettings,
-        [&](IniFile &ini, CredentialTally &tally) {
-            return storeSmsSettings(*s, codec, ini, tally);
-        });
+    const QString problem =
+        writeCredentialFile(m_files.settings, credentialfiles::kSms, m_files.userSettings,
+                            [&](IniFile &ini, CredentialTally &tally) {
+                                return storeSmsSettings(*s, codec, ini, tally);
+                            });
     if (!problem.isEmpty()) {
         report(problem);
         return false;

@@ -8,7 +8,8 @@ namespace vremix::secretservice {
 
 // What the user's Secret Service (a keyring) said about the key of the
 // password form.
-enum class Outcome {
+enum class Outcome
+{
     Found,     // the key, in `key`
     Absent,    // the service answered: it holds no key
     Locked,    // a key is there, but the keyring stayed locked (unlock cancelled)

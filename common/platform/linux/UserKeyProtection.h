@@ -46,7 +46,17 @@ public:
     QString keySource() const;
 
 private:
-    enum class Ring { NotAsked, Asking, Storing, Found, Absent, Locked, NoService, Failed };
+    enum class Ring
+    {
+        NotAsked,
+        Asking,
+        Storing,
+        Found,
+        Absent,
+        Locked,
+        NoService,
+        Failed
+    };
     struct Waiter
     {
         KeyNeed need;

@@ -142,7 +142,8 @@ TEST_F(MailProgramTest, AnOldUsersFilesComeBackAsTheyWereAndOneBoxNamesThem)
     EXPECT_EQ(mail.readString(u"0", u"Пароль", QString()), QStringLiteral("pw-old-1"));
     EXPECT_EQ(protection.protects, 0);
     // Still open to the converter.
-    EXPECT_TRUE(IniFile(settingsFile()).readString(u"Совместимость", u"mail.ini", QString()).isEmpty());
+    EXPECT_TRUE(
+        IniFile(settingsFile()).readString(u"Совместимость", u"mail.ini", QString()).isEmpty());
     EXPECT_FALSE(mail.sectionExists(u"Совместимость"));
 }
 
@@ -154,8 +155,8 @@ TEST_F(MailProgramTest, UnreadableCredentialsAreToldInOneBox)
     start(QStringLiteral("[Совместимость]\r\nmail.ini=1\r\n"));
     ASSERT_EQ(prompts.messages.size(), 1);
     const QString text = prompts.messages[0].text;
-    for (const char16_t *field : {u"«Логин» ящика «Первый»", u"«Пароль» ящика «Третий»",
-                                  u"«Хост» ящика «Пятый»"})
+    for (const char16_t *field :
+         {u"«Логин» ящика «Первый»", u"«Пароль» ящика «Третий»", u"«Хост» ящика «Пятый»"})
         EXPECT_TRUE(text.contains(QString::fromUtf16(field))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("sovmest")));
 }
@@ -163,7 +164,8 @@ TEST_F(MailProgramTest, UnreadableCredentialsAreToldInOneBox)
 TEST_F(MailProgramTest, SealedPasswordsWaitForTheKeyWhileTheClockGoesOn)
 {
     test::FakeProtection sealer;
-    const QString sealed = *CredentialCodec(&sealer).writePassword(QStringLiteral("secret"), QString()).value;
+    const QString sealed =
+        *CredentialCodec(&sealer).writePassword(QStringLiteral("secret"), QString()).value;
     writeMail(QStringLiteral("[0]\r\nПароль=%1\r\n").arg(sealed));
     protection.keyAtHand = false;
     protection.hold = true;
@@ -174,8 +176,9 @@ TEST_F(MailProgramTest, SealedPasswordsWaitForTheKeyWhileTheClockGoesOn)
     w->action(QStringLiteral("mailCheck"))->trigger();
     EXPECT_EQ(online.asked, 0);
     w->action(QStringLiteral("saveSettings"))->trigger();
-    EXPECT_EQ(IniFile(dir.filePath(QStringLiteral("ivan mail.ini"))).readString(u"0", u"Пароль", {}),
-              sealed);
+    EXPECT_EQ(
+        IniFile(dir.filePath(QStringLiteral("ivan mail.ini"))).readString(u"0", u"Пароль", {}),
+        sealed);
 
     protection.release();
     EXPECT_FALSE(w->program.mail().waitsForKey());
@@ -188,8 +191,10 @@ TEST_F(MailProgramTest, APasswordThatDoesNotOpenOnceTheKeyComesIsToldThen)
 {
     test::FakeProtection other;
     other.key = "K2:";
-    writeMail(QStringLiteral("[1]\r\nПароль=%1\r\n")
-                  .arg(*CredentialCodec(&other).writePassword(QStringLiteral("secret"), QString()).value));
+    writeMail(
+        QStringLiteral("[1]\r\nПароль=%1\r\n")
+            .arg(
+                *CredentialCodec(&other).writePassword(QStringLiteral("secret"), QString()).value));
     protection.keyAtHand = false;
     protection.hold = true;
     auto w = start(QStringLiteral("[Совместимость]\r\nmail.ini=1\r\n"));

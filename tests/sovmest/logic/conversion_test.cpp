@@ -170,9 +170,10 @@ TEST_F(ClockRoundTrip, AnOldUsersValuesSurviveTheClockAndAreConvertedBySovmest)
 {
     // An old release's plain values: host names with dots, logins made only of
     // letters of the text form ("user1" also reads leniently as three bytes).
-    write(" mail.ini", QStringLiteral("[0]\r\nХост=pop.example.test\r\nЛогин=user1\r\n"
-                                      "Пароль=pw-old-1\r\nВключен=1\r\n"
-                                      "[1]\r\nХост=mail\r\nЛогин=ivan2000\r\nПароль=s3cret-pw\r\n"));
+    write(" mail.ini",
+          QStringLiteral("[0]\r\nХост=pop.example.test\r\nЛогин=user1\r\n"
+                         "Пароль=pw-old-1\r\nВключен=1\r\n"
+                         "[1]\r\nХост=mail\r\nЛогин=ivan2000\r\nПароль=s3cret-pw\r\n"));
     write(" sms.ini", QStringLiteral("[Настройки]\r\nСервер=smtp.example.test\r\nЛогин=user1\r\n"
                                      "Пароль=s3cret-pw\r\n"));
     write(" book.ini", QStringLiteral("[Мама]\r\nАдрес=79001234567\r\nШлюз=МТС\r\n"
@@ -180,7 +181,8 @@ TEST_F(ClockRoundTrip, AnOldUsersValuesSurviveTheClockAndAreConvertedBySovmest)
     const auto credentials = [this](const char *literal) {
         const IniFile ini(file(literal));
         QStringList values;
-        for (const credentialfiles::Key &k : credentialfiles::keysOf(QString::fromUtf8(literal), ini))
+        for (const credentialfiles::Key &k :
+             credentialfiles::keysOf(QString::fromUtf8(literal), ini))
             values.append(ini.readString(k.section, k.key, u"(absent)"_s));
         return values;
     };
@@ -206,7 +208,8 @@ TEST_F(ClockRoundTrip, AnOldUsersValuesSurviveTheClockAndAreConvertedBySovmest)
     // The clock reads the original values, and no password is left in the clear.
     const CredentialCodec codec(&protection);
     QStringList problems;
-    const net::MailSettings mail = net::loadMailSettings(IniFile(file(" mail.ini")), codec, &problems);
+    const net::MailSettings mail =
+        net::loadMailSettings(IniFile(file(" mail.ini")), codec, &problems);
     const net::SmsSettings sms = net::loadSmsSettings(IniFile(file(" sms.ini")), codec, &problems);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
     const QString expected[][3] = {{u"pop.example.test"_s, u"user1"_s, u"pw-old-1"_s},
@@ -259,8 +262,9 @@ TEST_F(ClockRoundTrip, FilesAnEarlierBuildMarkedInsideAreConvertedOnlyWhereStill
     write(" mail.ini", QStringLiteral("[0]\r\nХост=pop.example.test\r\nЛогин=%1\r\n"
                                       "[Совместимость]\r\nПреобразовано=1\r\n")
                            .arg(*xxeEncode(u"ivan")));
-    write(" book.ini", QStringLiteral("[Мама]\r\nАдрес=%1\r\n[Совместимость]\r\nПреобразовано=1\r\n")
-                           .arg(*xxeEncode(u"79001234567")));
+    write(" book.ini",
+          QStringLiteral("[Мама]\r\nАдрес=%1\r\n[Совместимость]\r\nПреобразовано=1\r\n")
+              .arg(*xxeEncode(u"79001234567")));
     EXPECT_EQ(credentialfiles::filesWithOldValues(settingsFile(), profile.prefix()),
               QStringList({u"mail.ini"_s}));
     convert();

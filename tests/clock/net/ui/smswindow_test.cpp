@@ -61,8 +61,8 @@ protected:
     }
 
     QString shared(const QString &name) const { return dir.filePath(name); }
-    SmsFiles files{profile.userFile(u" sms.ini"), profile.userFile(u" book.ini"),
-                   dir.filePath(u"shluz.ini"_s), dir.filePath(u"delivered-shluz.ini"_s),
+    SmsFiles files{profile.userFile(u" sms.ini"),   profile.userFile(u" book.ini"),
+                   dir.filePath(u"shluz.ini"_s),    dir.filePath(u"delivered-shluz.ini"_s),
                    dir.filePath(u"translit.ini"_s), profile.userFile(u" Vremix.ini")};
     std::unique_ptr<SmsWindow> window;
     QList<int> helpTopics;
