@@ -75,7 +75,7 @@ protected:
         keyring.terminate();
         keyring.waitForFinished(5000);
         // The name is released before the next start takes it.
-        QTest::qWaitFor([&] { return !keyringRegistered(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !keyringRegistered(); }, 5000));
     }
     QString log() const { return dir.filePath(QStringLiteral("calls.log")); }
     QStringList calls() const
