@@ -190,9 +190,13 @@ void ClockProgram::start()
                                                      "и этот файл не перезапишут."),
                            MessageIcon::Warning);
     // Old values and unreadable credentials: one box for all of them.
-    const QString credentials = net::credentialNotice(
-        credentialfiles::filesWithOldValues(m_store->path(), m_env.profile.prefix()),
-        m_mail->takeProblems());
+    const QStringList oldFiles =
+        credentialfiles::filesWithOldValues(m_store->path(), m_env.profile.prefix());
+    QStringList problems = m_mail->takeProblems();
+    // An old release's plain values read as damage; sovmest mends them.
+    if (oldFiles.contains(credentialfiles::kMail.trimmed().toString()))
+        problems.clear();
+    const QString credentials = net::credentialNotice(oldFiles, problems);
     if (!credentials.isEmpty())
         m_prompts->message(applicationTitle(), credentials, MessageIcon::Warning);
     // Sealed passwords are opened once the key is at hand, perhaps later.

@@ -56,15 +56,22 @@ protected:
     }
 
     // Starts the stand-in in `mode` and waits until it owns its name.
-    void startKeyring(const QString &mode)
+    void startKeyring(const QString &mode, bool hideLocked = false)
     {
         stopKeyring();
         QFile::remove(log());
         keyring.setProcessEnvironment(env);
         keyring.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        keyring.start(kPython, {QStringLiteral(FAKE_SECRET_SERVICE), QStringLiteral("--mode"), mode,
-                                QStringLiteral("--state"), dir.filePath(QStringLiteral("state.json")),
-                                QStringLiteral("--log"), log()});
+        QStringList args{QStringLiteral(FAKE_SECRET_SERVICE),
+                         QStringLiteral("--mode"),
+                         mode,
+                         QStringLiteral("--state"),
+                         dir.filePath(QStringLiteral("state.json")),
+                         QStringLiteral("--log"),
+                         log()};
+        if (hideLocked)
+            args.append(QStringLiteral("--hide-locked"));
+        keyring.start(kPython, args);
         ASSERT_TRUE(keyring.waitForStarted(5000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return keyringRegistered(); }, 10000));
     }
@@ -115,16 +122,21 @@ TEST_F(KeyringTest, TheFirstRunsKeyComesBackOrTheProblemIsToldAndNothingIsRewrit
     struct Case
     {
         QString secondRun; // the stand-in's mode, or empty: no Secret Service
+        bool hideLocked;   // a locked keyring finds nothing, as gnome-keyring does
         bool opens;
     };
     const Case cases[] = {
-        {QStringLiteral("unlocked"), true},
-        {QStringLiteral("locked-accept"), true},
-        {QStringLiteral("locked-cancel"), false},
-        {QString(), false},
+        {QStringLiteral("unlocked"), false, true},
+        {QStringLiteral("locked-accept"), false, true},
+        {QStringLiteral("locked-cancel"), false, false},
+        {QStringLiteral("locked-accept"), true, true},
+        {QStringLiteral("locked-cancel"), true, false},
+        {QString(), false, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.secondRun.isEmpty() ? std::string("service gone") : c.secondRun.toStdString());
+        SCOPED_TRACE(
+            (c.secondRun.isEmpty() ? QStringLiteral("service gone") : c.secondRun).toStdString() +
+            (c.hideLocked ? " hiding" : ""));
         QDir(program()).removeRecursively();
         QFile::remove(dir.filePath(QStringLiteral("state.json")));
 
@@ -142,11 +154,11 @@ TEST_F(KeyringTest, TheFirstRunsKeyComesBackOrTheProblemIsToldAndNothingIsRewrit
         if (c.secondRun.isEmpty())
             stopKeyring();
         else
-            startKeyring(c.secondRun);
+            startKeyring(c.secondRun, c.hideLocked);
         const QStringList out = run({QStringLiteral("open")});
         if (c.opens) {
-            EXPECT_EQ(out, (QStringList{QStringLiteral("password=s3cret-pw"),
-                                        QStringLiteral("saved")}));
+            EXPECT_EQ(out,
+                      (QStringList{QStringLiteral("password=s3cret-pw"), QStringLiteral("saved")}));
         } else {
             ASSERT_EQ(out.size(), 3) << out.join(u'\n').toStdString();
             EXPECT_EQ(out[0], QStringLiteral("password="));
@@ -154,6 +166,14 @@ TEST_F(KeyringTest, TheFirstRunsKeyComesBackOrTheProblemIsToldAndNothingIsRewrit
                                                          "сейчас не удаётся расшифровать")))
                 << out[1].toStdString();
             EXPECT_EQ(out[2], QStringLiteral("saved"));
+        }
+        // A password typed while the keyring stays locked is not sealed under
+        // a new key: it is refused, and said why.
+        if (!c.opens && !c.secondRun.isEmpty()) {
+            const QStringList typed = run({QStringLiteral("seal"), QStringLiteral("new-pw")});
+            ASSERT_EQ(typed.size(), 1);
+            EXPECT_TRUE(typed[0].contains(QStringLiteral("связка ключей заблокирована")))
+                << typed[0].toStdString();
         }
         // Never a new key, never a rewritten password.
         EXPECT_EQ(storedPassword(), sealed);
@@ -176,7 +196,8 @@ TEST_F(KeyringTest, TheFirstRunsKeyComesBackOrTheProblemIsToldAndNothingIsRewrit
 
 TEST_F(KeyringTest, WithoutAnyKeyringTheKeyFileStandsIn)
 {
-    ASSERT_EQ(run({QStringLiteral("seal"), QStringLiteral("pw")}), QStringList{QStringLiteral("saved")});
+    ASSERT_EQ(run({QStringLiteral("seal"), QStringLiteral("pw")}),
+              QStringList{QStringLiteral("saved")});
     EXPECT_TRUE(QFile::exists(keyFile()));
     EXPECT_EQ(run({QStringLiteral("open")}),
               (QStringList{QStringLiteral("password=pw"), QStringLiteral("saved")}));
@@ -209,7 +230,8 @@ TEST_F(KeyringTest, AKeyringWithoutADefaultCollectionIsNotAskedToMakeOneForAFres
               QStringLiteral("7nLNv"));
     // No prompt asked for, no keyring made, no key looked for.
     for (const QString &call : calls()) {
-        for (const char *never : {"Prompt", "CreateCollection", "CreateItem", "Unlock", "SearchItems"})
+        for (const char *never :
+             {"Prompt", "CreateCollection", "CreateItem", "Unlock", "SearchItems"})
             EXPECT_FALSE(call.startsWith(QLatin1String(never))) << call.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("config/Vremix/protection.key"))));

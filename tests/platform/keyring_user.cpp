@@ -36,8 +36,7 @@ int main(int argc, char **argv)
     };
     const auto save = [&] {
         const QString problem = net::writeCredentialFile(
-            mail, credentialfiles::kMail, settings,
-            [&](IniFile &ini, net::CredentialTally &tally) {
+            mail, credentialfiles::kMail, settings, [&](IniFile &ini, net::CredentialTally &tally) {
                 return net::storeMailSettings(s, codec, ini, tally);
             });
         print(problem.isEmpty() ? QStringLiteral("saved") : QStringLiteral("problem=") + problem);

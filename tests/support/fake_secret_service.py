@@ -13,6 +13,8 @@ STATE.json: {"items": [{"attributes": {...}, "label": "...",
   "secret": "<base64>", "content_type": "text/plain",
   "created": 0, "modified": 0}]}; read at start, rewritten after each change.
 CALLS.log: one line per incoming method call; secrets are never written.
+--hide-locked: searches find nothing in a locked collection, as gnome-keyring
+  does; only unlocking the collection shows what it holds.
 """
 
 import argparse
@@ -328,6 +330,7 @@ class Service(Exported):
     def __init__(self, bus, mode, state_path):
         super().__init__(bus, BASE)
         self.bus, self.mode, self.state_path = bus, mode, state_path
+        self.hide_locked = False
         self.sessions = {}
         self.counters = {'session': 0, 'prompt': 0}
         self.collection = None
@@ -399,6 +402,9 @@ class Service(Exported):
         log('SearchItems %s' % summary(attributes))
         found = [i.path for i in self.collection.matching(attributes)] if self.collection else []
         if self.collection is not None and self.collection.locked:
+            # gnome-keyring was seen to find nothing at all in a locked keyring.
+            if self.hide_locked:
+                return paths([]), paths([])
             return paths([]), paths(found)
         return paths(found), paths([])
 
@@ -446,12 +452,15 @@ def main():
     parser.add_argument('--mode', required=True, choices=MODES)
     parser.add_argument('--state', required=True)
     parser.add_argument('--log', required=True)
+    parser.add_argument('--hide-locked', action='store_true',
+                        help='searches find nothing in a locked collection')
     args = parser.parse_args()
 
     log_file = open(args.log, 'a', encoding='utf-8')
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
-    Service(bus, args.mode, args.state)
+    service = Service(bus, args.mode, args.state)
+    service.hide_locked = args.hide_locked
     MissingAlias(bus, BASE + '/aliases')
     # Everything is exported before the name shows up, so a client that
     # waits for the name may call at once.

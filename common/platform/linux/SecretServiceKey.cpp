@@ -44,6 +44,8 @@ struct Lookup
     std::function<void(Answer)> done;
     SecretService *service = nullptr;
     SecretItem *item = nullptr;
+    // Searched again after unlocking the keyrings.
+    bool afterUnlock = false;
     ~Lookup()
     {
         if (item)
@@ -117,6 +119,48 @@ void onUnlocked(GObject *, GAsyncResult *result, gpointer data)
     loadSecret(l);
 }
 
+void search(Lookup *l);
+
+void onCollectionsUnlocked(GObject *, GAsyncResult *result, gpointer data)
+{
+    auto *l = static_cast<Lookup *>(data);
+    GError *error = nullptr;
+    GList *unlocked = nullptr;
+    const gint count = secret_service_unlock_finish(l->service, result, &unlocked, &error);
+    g_list_free_full(unlocked, g_object_unref);
+    if (error)
+        return finish(l, serviceMissing(error) ? Outcome::NoService : Outcome::Failed, error);
+    // Unlock cancelled: whether a key is there stays unknown.
+    if (count <= 0)
+        return finish(l, Outcome::Locked);
+    l->afterUnlock = true;
+    search(l);
+}
+
+// Nothing found. A locked keyring may hide what it holds (gnome-keyring
+// finds nothing in one), so "none" is believed only when no keyring is
+// locked; else the locked ones are unlocked (the keyring asks) and searched.
+void onCollectionsLoaded(GObject *, GAsyncResult *result, gpointer data)
+{
+    auto *l = static_cast<Lookup *>(data);
+    GError *error = nullptr;
+    if (!secret_service_load_collections_finish(l->service, result, &error))
+        return finish(l, serviceMissing(error) ? Outcome::NoService : Outcome::Failed, error);
+    GList *collections = secret_service_get_collections(l->service);
+    GList *locked = nullptr;
+    for (GList *c = collections; c; c = c->next) {
+        if (secret_collection_get_locked(SECRET_COLLECTION(c->data)))
+            locked = g_list_append(locked, c->data);
+    }
+    if (!locked) {
+        g_list_free_full(collections, g_object_unref);
+        return finish(l, Outcome::Absent);
+    }
+    secret_service_unlock(l->service, locked, l->shared->cancellable, onCollectionsUnlocked, l);
+    g_list_free(locked);
+    g_list_free_full(collections, g_object_unref);
+}
+
 void onSearched(GObject *, GAsyncResult *result, gpointer data)
 {
     auto *l = static_cast<Lookup *>(data);
@@ -124,8 +168,12 @@ void onSearched(GObject *, GAsyncResult *result, gpointer data)
     GList *items = secret_service_search_finish(l->service, result, &error);
     if (error)
         return finish(l, serviceMissing(error) ? Outcome::NoService : Outcome::Failed, error);
-    if (!items)
-        return finish(l, Outcome::Absent);
+    if (!items) {
+        if (l->afterUnlock)
+            return finish(l, Outcome::Absent);
+        secret_service_load_collections(l->service, l->shared->cancellable, onCollectionsLoaded, l);
+        return;
+    }
     // An unlocked one, if any, needs no prompt.
     GList *chosen = items;
     for (GList *i = items; i; i = i->next) {
@@ -143,6 +191,14 @@ void onSearched(GObject *, GAsyncResult *result, gpointer data)
     g_list_free(toUnlock);
 }
 
+void search(Lookup *l)
+{
+    GHashTable *attributes = secret_attributes_build(schema(), "purpose", kPurpose, nullptr);
+    secret_service_search(l->service, schema(), attributes, SECRET_SEARCH_ALL,
+                          l->shared->cancellable, onSearched, l);
+    g_hash_table_unref(attributes);
+}
+
 void onService(GObject *, GAsyncResult *result, gpointer data)
 {
     auto *l = static_cast<Lookup *>(data);
@@ -151,10 +207,7 @@ void onService(GObject *, GAsyncResult *result, gpointer data)
     // No bus to reach a service on.
     if (!l->service)
         return finish(l, Outcome::NoService, error);
-    GHashTable *attributes = secret_attributes_build(schema(), "purpose", kPurpose, nullptr);
-    secret_service_search(l->service, schema(), attributes, SECRET_SEARCH_ALL,
-                          l->shared->cancellable, onSearched, l);
-    g_hash_table_unref(attributes);
+    search(l);
 }
 
 struct Store

@@ -134,6 +134,8 @@ TEST_F(MailProgramTest, AnOldUsersFilesComeBackAsTheyWereAndOneBoxNamesThem)
     const QString text = prompts.messages[0].text;
     EXPECT_TRUE(text.contains(QStringLiteral("mail.ini, sms.ini"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("sovmest"))) << text.toStdString();
+    // Its plain host is no damage to retype: sovmest mends it.
+    EXPECT_FALSE(text.contains(QStringLiteral("Введите его заново"))) << text.toStdString();
 
     w->action(QStringLiteral("saveSettings"))->trigger();
     const IniFile mail(dir.filePath(QStringLiteral("ivan mail.ini")));
