@@ -104,19 +104,31 @@ void loadSecret(Lookup *l)
     secret_item_load_secret(l->item, l->shared->cancellable, onSecretLoaded, l);
 }
 
-void onUnlocked(GObject *, GAsyncResult *result, gpointer data)
+// The answer to an unlock: true when something was unlocked; else the
+// look-up is finished. Nothing unlocked means the person cancelled the
+// prompt: whether (or which) key is there stays unknown.
+bool unlockedSome(Lookup *l, GAsyncResult *result)
 {
-    auto *l = static_cast<Lookup *>(data);
     GError *error = nullptr;
     GList *unlocked = nullptr;
     const gint count = secret_service_unlock_finish(l->service, result, &unlocked, &error);
     g_list_free_full(unlocked, g_object_unref);
-    if (error)
-        return finish(l, serviceMissing(error) ? Outcome::NoService : Outcome::Failed, error);
-    // Nothing unlocked: the person cancelled the prompt. The key is there.
-    if (count <= 0)
-        return finish(l, Outcome::Locked);
-    loadSecret(l);
+    if (error) {
+        finish(l, serviceMissing(error) ? Outcome::NoService : Outcome::Failed, error);
+        return false;
+    }
+    if (count <= 0) {
+        finish(l, Outcome::Locked);
+        return false;
+    }
+    return true;
+}
+
+void onUnlocked(GObject *, GAsyncResult *result, gpointer data)
+{
+    auto *l = static_cast<Lookup *>(data);
+    if (unlockedSome(l, result))
+        loadSecret(l);
 }
 
 void search(Lookup *l);
@@ -124,15 +136,8 @@ void search(Lookup *l);
 void onCollectionsUnlocked(GObject *, GAsyncResult *result, gpointer data)
 {
     auto *l = static_cast<Lookup *>(data);
-    GError *error = nullptr;
-    GList *unlocked = nullptr;
-    const gint count = secret_service_unlock_finish(l->service, result, &unlocked, &error);
-    g_list_free_full(unlocked, g_object_unref);
-    if (error)
-        return finish(l, serviceMissing(error) ? Outcome::NoService : Outcome::Failed, error);
-    // Unlock cancelled: whether a key is there stays unknown.
-    if (count <= 0)
-        return finish(l, Outcome::Locked);
+    if (!unlockedSome(l, result))
+        return;
     l->afterUnlock = true;
     search(l);
 }

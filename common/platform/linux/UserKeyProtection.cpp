@@ -176,16 +176,17 @@ void UserKeyProtection::makeKey()
                 // No keyring took it (none made, the prompt cancelled): the
                 // key file stands in.
                 m_ring = Ring::Absent;
-                m_fileKey = createKeyFile(fresh);
-                if (!m_fileKey)
-                    m_fileKey = readKeyFile();
-                if (!m_fileKey)
-                    m_problem = QStringLiteral("не удалось создать файл ключа %1").arg(m_keyFile);
+                useKeyFile(fresh);
             }
             settle();
         });
         return;
     }
+    useKeyFile(fresh);
+}
+
+void UserKeyProtection::useKeyFile(const QByteArray &fresh)
+{
     m_fileKey = createKeyFile(fresh);
     // Another process of the user may have made it meanwhile.
     if (!m_fileKey)

@@ -68,6 +68,7 @@ private:
     void askRing();
     void settle();
     void makeKey();
+    void useKeyFile(const QByteArray &fresh);
     std::optional<QByteArray> readKeyFile();
     std::optional<QByteArray> createKeyFile(const QByteArray &key);
 

@@ -135,27 +135,36 @@ class ClockRoundTrip : public ConversionTest
 {
 protected:
     QString settingsFile() const { return file(" Vremix.ini"); }
-    void clockSavesMail()
+    // The clock's load of a credential file and its save, nothing changed.
+    template <class Load, class Store>
+    void clockSaves(const char *literal, const Load &load, const Store &store)
     {
         const CredentialCodec codec(&protection);
-        net::MailSettings mail = net::loadMailSettings(IniFile(file(" mail.ini")), codec);
-        ASSERT_TRUE(net::writeCredentialFile(file(" mail.ini"), u" mail.ini", settingsFile(),
+        auto settings = load(IniFile(file(literal)), codec);
+        ASSERT_TRUE(net::writeCredentialFile(file(literal), QString::fromUtf8(literal),
+                                             settingsFile(),
                                              [&](IniFile &ini, net::CredentialTally &tally) {
-                                                 return net::storeMailSettings(mail, codec, ini,
-                                                                               tally);
+                                                 return store(settings, codec, ini, tally);
                                              })
                         .isEmpty());
     }
+    void clockSavesMail()
+    {
+        clockSaves(
+            " mail.ini",
+            [](const IniFile &ini, const CredentialCodec &c) {
+                return net::loadMailSettings(ini, c);
+            },
+            net::storeMailSettings);
+    }
     void clockSavesSms()
     {
-        const CredentialCodec codec(&protection);
-        net::SmsSettings sms = net::loadSmsSettings(IniFile(file(" sms.ini")), codec);
-        ASSERT_TRUE(net::writeCredentialFile(file(" sms.ini"), u" sms.ini", settingsFile(),
-                                             [&](IniFile &ini, net::CredentialTally &tally) {
-                                                 return net::storeSmsSettings(sms, codec, ini,
-                                                                              tally);
-                                             })
-                        .isEmpty());
+        clockSaves(
+            " sms.ini",
+            [](const IniFile &ini, const CredentialCodec &c) {
+                return net::loadSmsSettings(ini, c);
+            },
+            net::storeSmsSettings);
     }
     void clockAddsRecipient()
     {
