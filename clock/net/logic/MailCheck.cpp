@@ -36,6 +36,10 @@ MailCheck::MailCheck(const clock::ClockContext &ctx, Notice &notice,
                                                   [this] { keyReady(); });
         else
             keyReady();
+    } else if (hasClearPasswords(m_settings) && m_ctx.platform.protection) {
+        // An existing key, looked up now, seals them at the next save; none
+        // is made here (that may ask the person), only where one is typed.
+        m_ctx.platform.protection->prepareKey(DataProtection::KeyNeed::Open, this, [] {});
     }
 
     connect(&m_timer, &QTimer::timeout, this, &MailCheck::run);

@@ -76,6 +76,15 @@ MailSettings loadMailSettings(const IniFile &ini, const CredentialCodec &codec,
     return s;
 }
 
+bool hasClearPasswords(const MailSettings &s)
+{
+    return std::any_of(s.accounts.cbegin(), s.accounts.cend(), [](const MailAccount &a) {
+        const StoredCredential c = a.stored.value(mailkeys::password.toString());
+        return c.readable && a.password == c.read && CredentialCodec::isStrictTextForm(c.stored) &&
+               CredentialCodec::isSecret(c.read);
+    });
+}
+
 void openSealedPasswords(MailSettings &s, const CredentialCodec &codec, QStringList *problems)
 {
     for (int i = 0; i < MailSettings::kAccounts; ++i) {

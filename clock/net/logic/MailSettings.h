@@ -68,6 +68,9 @@ QString mailFieldName(int account, QStringView key);
 // are opened at once with `openSealed`.
 MailSettings loadMailSettings(const IniFile &ini, const CredentialCodec &codec,
                               QStringList *problems = nullptr, bool openSealed = true);
+// Passwords an earlier release kept in today's text form: sealed at a save
+// once a key is at hand.
+bool hasClearPasswords(const MailSettings &settings);
 // Opens the sealed passwords that wait; those that do not open are named.
 void openSealedPasswords(MailSettings &settings, const CredentialCodec &codec,
                          QStringList *problems);

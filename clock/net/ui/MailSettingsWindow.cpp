@@ -185,9 +185,10 @@ void MailSettingsWindow::saveClicked()
         a.enabled = b.enabled->isChecked();
     }
     // A new password is sealed before anything is taken over; getting the
-    // key may ask the person (the keyring), here where they typed it.
+    // key may ask the person (the keyring), here where they typed it. So are
+    // passwords an earlier release left in the text form.
     const CredentialCodec codec(m_protection);
-    if (typedSecret && !codec.canSealNow()) {
+    if ((typedSecret || hasClearPasswords(s)) && !codec.canSealNow()) {
         if (m_protection && !m_keyAsked) {
             m_keyAsked = true;
             setEnabled(false);
@@ -200,10 +201,12 @@ void MailSettingsWindow::saveClicked()
             });
             return;
         }
-        return refuse(
-            QStringLiteral("Пароль не может быть сохранён: %1. Остальные настройки тоже не "
-                           "сохранены; окно остаётся открытым.")
-                .arg(m_protection ? m_protection->problem() : QStringLiteral("нет ключа защиты")));
+        // Old passwords without a key stay as they were; a typed one may not.
+        if (typedSecret)
+            return refuse(QStringLiteral("Пароль не может быть сохранён: %1. Остальные настройки "
+                                         "тоже не сохранены; окно остаётся открытым.")
+                              .arg(m_protection ? m_protection->problem()
+                                                : QStringLiteral("нет ключа защиты")));
     }
     m_mail.apply(s);
     if (!m_saveSettings()) {

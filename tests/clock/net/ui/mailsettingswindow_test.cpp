@@ -1,8 +1,10 @@
 #include "clock/net/logic/MailCheck.h"
 #include "clock/net/ui/MailSettingsWindow.h"
 #include "clock/net/ui/NoticeBox.h"
+#include "common/Cp1251.h"
 #include "common/CredentialCodec.h"
 #include "common/IniFile.h"
+#include "common/Xxe.h"
 #include "tests/support/FeatureFixture.h"
 
 #include <QCheckBox>
@@ -212,4 +214,45 @@ TEST_F(MailSettingsWindowTest, AnEmptyPasswordAndThePlaceholderNeedNoKey)
     const IniFile ini(mailFile());
     EXPECT_EQ(ini.readString(u"0", u"Пароль", QString()), QStringLiteral("7nLNv"));
     EXPECT_EQ(ini.readString(u"1", u"Пароль", QString()), QStringLiteral("+"));
+}
+
+TEST_F(MailSettingsWindowTest, PasswordsLeftInTheTextFormAreSealedWhenTheWindowSaves)
+{
+    // An earlier release kept this password in today's text form; the mail
+    // check looked for an existing key at start and found none.
+    writeAll(mailFile(),
+             toCp1251(QStringLiteral("[2]\r\nПароль=%1\r\n").arg(*xxeEncode(u"old-pw"))));
+    protection.keyAtHand = false;
+    protection.hold = true;
+    MailCheck fromFile{ctx, notice, [] {}};
+    EXPECT_EQ(protection.requests, QList<DataProtection::KeyNeed>{DataProtection::KeyNeed::Open});
+    protection.broken = true;
+    protection.release();
+    protection.broken = false;
+    protection.requests.clear();
+    window = std::make_unique<MailSettingsWindow>(
+        fromFile, &protection, prompts, u',', [this] { return store.save(); }, [](int) {});
+    window->show();
+    type("account0Name", QStringLiteral("Дом"));
+    click("save");
+    EXPECT_EQ(protection.requests, QList<DataProtection::KeyNeed>{DataProtection::KeyNeed::Seal});
+
+    // No key to be had: the rest is saved all the same, the password as it was.
+    protection.broken = true;
+    protection.release();
+    ASSERT_TRUE(prompts.messages.isEmpty()) << prompts.messages[0].text.toStdString();
+    EXPECT_EQ(IniFile(mailFile()).readString(u"2", u"Пароль", QString()), *xxeEncode(u"old-pw"));
+    EXPECT_EQ(IniFile(mailFile()).readString(u"0", u"Название", QString()), QStringLiteral("Дом"));
+
+    // With the key, the next save seals it.
+    protection.broken = false;
+    window = std::make_unique<MailSettingsWindow>(
+        fromFile, &protection, prompts, u',', [this] { return store.save(); }, [](int) {});
+    window->show();
+    click("save");
+    protection.release();
+    const QString stored = IniFile(mailFile()).readString(u"2", u"Пароль", QString());
+    EXPECT_TRUE(CredentialCodec::isPasswordForm(stored)) << stored.toStdString();
+    EXPECT_EQ(CredentialCodec(&protection).readPassword(stored, QString()).value,
+              QStringLiteral("old-pw"));
 }
