@@ -366,12 +366,17 @@ TEST_F(NoteProgramTest, ANameAnotherUserHoldsIsNoNoteOfOurs)
     QProcess squatter;
     squatter.start(runuser, {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
                              python, QStringLiteral("-c"),
-                             QStringLiteral("import socket, sys, time\n"
+                             // Ends with runuser, which a kill does not pass on.
+                             QStringLiteral("import os, socket, sys\n"
                                             "s = socket.socket(socket.AF_UNIX)\n"
                                             "s.bind(sys.argv[1])\n"
                                             "s.listen()\n"
+                                            "s.settimeout(0.2)\n"
                                             "print('ready', flush=True)\n"
-                                            "while True: s.accept()\n"),
+                                            "parent = os.getppid()\n"
+                                            "while os.getppid() == parent:\n"
+                                            "    try: s.accept()\n"
+                                            "    except socket.timeout: pass\n"),
                              sockets.path() + u'/' + noteChannelName(3, QStringLiteral("ivan"))});
     ASSERT_TRUE(squatter.waitForReadyRead(10000)) << squatter.readAllStandardError().toStdString();
     ASSERT_TRUE(test::noteAnswers(3, QStringLiteral("ivan")));
