@@ -80,12 +80,18 @@ void finish(Lookup *l, Outcome outcome, GError *error = nullptr, std::string key
     delete l;
 }
 
+// Ends a look-up on an error from the bus or the service.
+void fail(Lookup *l, GError *error)
+{
+    finish(l, serviceMissing(error) ? Outcome::NoService : Outcome::Failed, error);
+}
+
 void onSecretLoaded(GObject *, GAsyncResult *result, gpointer data)
 {
     auto *l = static_cast<Lookup *>(data);
     GError *error = nullptr;
     if (!secret_item_load_secret_finish(l->item, result, &error))
-        return finish(l, serviceMissing(error) ? Outcome::NoService : Outcome::Failed, error);
+        return fail(l, error);
     SecretValue *value = secret_item_get_secret(l->item);
     if (!value)
         return finish(l, secret_item_get_locked(l->item) ? Outcome::Locked : Outcome::Failed);
@@ -114,7 +120,7 @@ bool unlockedSome(Lookup *l, GAsyncResult *result)
     const gint count = secret_service_unlock_finish(l->service, result, &unlocked, &error);
     g_list_free_full(unlocked, g_object_unref);
     if (error) {
-        finish(l, serviceMissing(error) ? Outcome::NoService : Outcome::Failed, error);
+        fail(l, error);
         return false;
     }
     if (count <= 0) {
@@ -150,7 +156,7 @@ void onCollectionsLoaded(GObject *, GAsyncResult *result, gpointer data)
     auto *l = static_cast<Lookup *>(data);
     GError *error = nullptr;
     if (!secret_service_load_collections_finish(l->service, result, &error))
-        return finish(l, serviceMissing(error) ? Outcome::NoService : Outcome::Failed, error);
+        return fail(l, error);
     GList *collections = secret_service_get_collections(l->service);
     GList *locked = nullptr;
     for (GList *c = collections; c; c = c->next) {
@@ -172,7 +178,7 @@ void onSearched(GObject *, GAsyncResult *result, gpointer data)
     GError *error = nullptr;
     GList *items = secret_service_search_finish(l->service, result, &error);
     if (error)
-        return finish(l, serviceMissing(error) ? Outcome::NoService : Outcome::Failed, error);
+        return fail(l, error);
     if (!items) {
         if (l->afterUnlock)
             return finish(l, Outcome::Absent);

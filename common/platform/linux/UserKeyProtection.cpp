@@ -115,7 +115,7 @@ void UserKeyProtection::prepareKey(KeyNeed need, QObject *context, std::function
         m_fileKey = readKeyFile();
     // The keyring is asked again after a cancelled unlock or a failure: the
     // person may have unlocked it meanwhile.
-    if (m_useSecretService && !m_ringKey && m_ring != Ring::Asking && m_ring != Ring::Storing)
+    if (m_useSecretService && !m_ringKey && !m_ringBusy)
         askRing();
     else
         settle();
@@ -123,37 +123,24 @@ void UserKeyProtection::prepareKey(KeyNeed need, QObject *context, std::function
 
 void UserKeyProtection::askRing()
 {
-    m_ring = Ring::Asking;
+    m_ringBusy = true;
     if (!m_client)
         m_client = std::make_unique<secretservice::Client>();
     m_client->lookup([this](secretservice::Answer a) {
-        switch (a.outcome) {
-        case secretservice::Outcome::Found: {
+        m_ringBusy = false;
+        m_ringAnswer = a.outcome;
+        if (a.outcome == secretservice::Outcome::Found) {
             const QByteArray key = QByteArray::fromHex(QByteArray::fromStdString(a.key));
             if (key.size() == kKeySize) {
                 m_ringKey = key;
-                m_ring = Ring::Found;
             } else {
                 // Something else under our name: never overwritten.
-                m_ring = Ring::Failed;
+                m_ringAnswer = secretservice::Outcome::Failed;
                 m_problem = QStringLiteral("ключ защиты паролей в связке ключей повреждён");
             }
-            break;
-        }
-        case secretservice::Outcome::Absent:
-            m_ring = Ring::Absent;
-            break;
-        case secretservice::Outcome::Locked:
-            m_ring = Ring::Locked;
-            break;
-        case secretservice::Outcome::NoService:
-            m_ring = Ring::NoService;
-            break;
-        case secretservice::Outcome::Failed:
-            m_ring = Ring::Failed;
+        } else if (a.outcome == secretservice::Outcome::Failed) {
             m_problem = QStringLiteral("связка ключей не ответила (%1)")
                             .arg(QString::fromStdString(a.message));
-            break;
         }
         settle();
     });
@@ -166,16 +153,16 @@ void UserKeyProtection::makeKey()
         m_problem = QStringLiteral("нет источника случайных чисел");
         return;
     }
-    if (m_useSecretService && m_ring == Ring::Absent) {
-        m_ring = Ring::Storing;
+    if (m_useSecretService && m_ringAnswer == secretservice::Outcome::Absent) {
+        m_ringBusy = true;
         m_client->store(fresh.toHex().toStdString(), [this, fresh](bool ok, std::string) {
+            m_ringBusy = false;
             if (ok) {
                 m_ringKey = fresh;
-                m_ring = Ring::Found;
+                m_ringAnswer = secretservice::Outcome::Found;
             } else {
                 // No keyring took it (none made, the prompt cancelled): the
                 // key file stands in.
-                m_ring = Ring::Absent;
                 useKeyFile(fresh);
             }
             settle();
@@ -197,23 +184,23 @@ void UserKeyProtection::useKeyFile(const QByteArray &fresh)
 
 void UserKeyProtection::settle()
 {
-    if (m_ring == Ring::Asking || m_ring == Ring::Storing)
+    using secretservice::Outcome;
+    if (m_ringBusy)
         return;
     const bool toSeal = std::any_of(m_waiters.begin(), m_waiters.end(),
                                     [](const Waiter &w) { return w.need == KeyNeed::Seal; });
-    const bool noRing =
-        !m_useSecretService || m_ring == Ring::NoService || m_ring == Ring::NotAsked;
+    const bool noRing = !m_useSecretService || !m_ringAnswer || m_ringAnswer == Outcome::NoService;
     if (!sealingKey()) {
-        if (m_ring == Ring::Locked)
+        if (m_ringAnswer == Outcome::Locked)
             m_problem = QStringLiteral("связка ключей заблокирована, ключ защиты паролей сейчас "
                                        "недоступен");
-        else if (m_ring != Ring::Failed)
+        else if (m_ringAnswer != Outcome::Failed)
             m_problem = QStringLiteral("ключ защиты паролей не найден");
         // A new key only where no key can exist: the keyring answered that it
         // holds none, or there is no keyring at all.
-        if (toSeal && (m_ring == Ring::Absent || noRing)) {
+        if (toSeal && (m_ringAnswer == Outcome::Absent || noRing)) {
             makeKey();
-            if (m_ring == Ring::Storing)
+            if (m_ringBusy)
                 return;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/platform/DataProtection.h"
+#include "common/platform/linux/SecretServiceKey.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace vremix {
-
-namespace secretservice {
-class Client;
-}
 
 // The data protection of a Linux desktop: AES-256-GCM with a per-user key.
 // The key lives in the Secret Service when one answers, else in a key file
@@ -46,17 +43,6 @@ public:
     QString keySource() const;
 
 private:
-    enum class Ring
-    {
-        NotAsked,
-        Asking,
-        Storing,
-        Found,
-        Absent,
-        Locked,
-        NoService,
-        Failed
-    };
     struct Waiter
     {
         KeyNeed need;
@@ -76,7 +62,9 @@ private:
     bool m_useSecretService;
     std::optional<QByteArray> m_fileKey;
     std::optional<QByteArray> m_ringKey;
-    Ring m_ring = Ring::NotAsked;
+    // The keyring's last answer (none: not asked), and a call under way.
+    std::optional<secretservice::Outcome> m_ringAnswer;
+    bool m_ringBusy = false;
     std::unique_ptr<secretservice::Client> m_client;
     std::vector<Waiter> m_waiters;
     QString m_problem;
