@@ -57,7 +57,8 @@ bool CredentialCodec::isTodaysForm(QStringView stored, bool isPassword)
 
 QString CredentialCodec::placeholderValue()
 {
-    return xxeDecode(kPlaceholder).value_or(QString());
+    static const QString value = xxeDecode(kPlaceholder).value_or(QString());
+    return value;
 }
 
 bool CredentialCodec::isSecret(const QString &password)

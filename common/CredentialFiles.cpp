@@ -13,6 +13,11 @@ QString markKey(QStringView literal)
     return literal.trimmed().toString();
 }
 
+QString markValue(const IniFile &settings, QStringView literal)
+{
+    return settings.readString(kMarkSection, markKey(literal), QString()).trimmed();
+}
+
 } // namespace
 
 QList<Key> keysOf(QStringView literal, const IniFile &file)
@@ -41,7 +46,7 @@ QList<Key> keysOf(QStringView literal, const IniFile &file)
 
 Mark markOf(const IniFile &settings, QStringView literal, const IniFile &file)
 {
-    const QString value = settings.readString(kMarkSection, markKey(literal), QString()).trimmed();
+    const QString value = markValue(settings, literal);
     if (value == u"1")
         return Mark::Converted;
     if (value == u"2" || hasLegacyMark(file))
@@ -94,11 +99,10 @@ QStringList filesWithOldValues(const QString &settingsPath, const QString &profi
     const IniFile settings(settingsPath);
     for (QStringView literal : {kMail, kSms, kBook}) {
         const QString path = profilePrefix + literal.toString();
-        if (!QFileInfo::exists(path))
+        // A file marked converted is not read at all: the usual start.
+        if (markValue(settings, literal) == u"1" || !QFileInfo::exists(path))
             continue;
         const IniFile file(path);
-        if (markOf(settings, literal, file) == Mark::Converted)
-            continue;
         if (!allTodaysForm(literal, file))
             names.append(markKey(literal));
     }

@@ -27,10 +27,7 @@ MailCheck::MailCheck(const clock::ClockContext &ctx, Notice &notice,
     followSettings();
     // Sealed passwords need the key: asked for without waiting, so the start
     // goes on while a keyring asks to be unlocked.
-    const bool sealed = std::any_of(m_settings.accounts.cbegin(), m_settings.accounts.cend(),
-                                    [](const MailAccount &a) { return a.waitsForKey(); });
-    if (sealed) {
-        m_keyPending = true;
+    if (waitsForKey()) {
         if (m_ctx.platform.protection)
             m_ctx.platform.protection->prepareKey(DataProtection::KeyNeed::Open, this,
                                                   [this] { keyReady(); });
@@ -74,7 +71,6 @@ void MailCheck::apply(const MailSettings &settings)
 
 void MailCheck::keyReady()
 {
-    m_keyPending = false;
     QStringList problems;
     openSealedPasswords(m_settings, CredentialCodec(m_ctx.platform.protection), &problems);
     emit statusChanged();
@@ -84,6 +80,12 @@ void MailCheck::keyReady()
     }
     if (std::exchange(m_runWhenKey, false))
         run();
+}
+
+bool MailCheck::waitsForKey() const
+{
+    return std::any_of(m_settings.accounts.cbegin(), m_settings.accounts.cend(),
+                       [](const MailAccount &a) { return a.waitsForKey(); });
 }
 
 bool MailCheck::save()
@@ -113,7 +115,7 @@ void MailCheck::run()
 {
     if (m_running)
         return;
-    if (m_keyPending) {
+    if (waitsForKey()) {
         m_runWhenKey = true;
         return;
     }

@@ -61,7 +61,7 @@ public:
     // are opened once the key is at hand, after the start).
     QStringList takeProblems() { return std::exchange(m_loadProblems, {}); }
     // Sealed passwords wait for the key; a run asked for meanwhile follows it.
-    bool waitsForKey() const { return m_keyPending; }
+    bool waitsForKey() const;
 
     QList<MailStatus> status() const;
     QTimer &timer() { return m_timer; }
@@ -93,7 +93,6 @@ private:
     Pop3Client m_client;
     Pop3Options m_options;
     int m_pauseMs = 1000;
-    bool m_keyPending = false;
     bool m_runWhenKey = false;
 
     struct Runtime

@@ -49,20 +49,12 @@ MailSettings loadMailSettings(const IniFile &ini, const CredentialCodec &codec,
                               QStringList *problems, bool openSealed)
 {
     MailSettings s;
-    const QString placeholder = CredentialCodec::kPlaceholder.toString();
     for (int i = 0; i < MailSettings::kAccounts; ++i) {
         MailAccount &a = s.accounts[i];
         const QString section = QString::number(i);
-        for (QStringView key : {mailkeys::host, mailkeys::login, mailkeys::password}) {
-            QString problem;
-            StoredCredential c =
-                readCredential(ini.readString(section, key, placeholder), key == mailkeys::password,
-                               mailFieldName(i, key), &problem);
-            *fieldOf(a, key) = c.read;
-            a.stored.insert(key.toString(), c);
-            if (!problem.isEmpty() && problems)
-                problems->append(problem);
-        }
+        for (QStringView key : {mailkeys::host, mailkeys::login, mailkeys::password})
+            readCredential(ini, section, key, key == mailkeys::password, mailFieldName(i, key),
+                           *fieldOf(a, key), a.stored, problems);
         a.name = ini.readString(section, mailkeys::name, QStringLiteral("none"));
         a.enabled = ini.readBool(section, mailkeys::enabled, false);
         a.port = ini.readInteger(section, mailkeys::port, 110);
@@ -89,15 +81,8 @@ void openSealedPasswords(MailSettings &s, const CredentialCodec &codec, QStringL
 {
     for (int i = 0; i < MailSettings::kAccounts; ++i) {
         MailAccount &a = s.accounts[i];
-        for (auto it = a.stored.begin(); it != a.stored.end(); ++it) {
-            if (!it->waitsForKey)
-                continue;
-            QString problem;
-            if (openCredential(*it, codec, mailFieldName(i, it.key()), &problem))
-                *fieldOf(a, it.key()) = it->read;
-            else if (problems)
-                problems->append(problem);
-        }
+        for (auto it = a.stored.begin(); it != a.stored.end(); ++it)
+            openCredential(*it, codec, mailFieldName(i, it.key()), *fieldOf(a, it.key()), problems);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock/net/logic/StoredCredential.h"
+#include "common/CredentialFiles.h"
 
 #include <QHash>
 #include <QString>
@@ -16,7 +17,7 @@ class IniFile;
 namespace vremix::net {
 
 namespace mailkeys {
-inline constexpr QStringView file = u" mail.ini";
+inline constexpr QStringView file = credentialfiles::kMail;
 inline constexpr QStringView host = u"Хост";
 inline constexpr QStringView login = u"Логин";
 inline constexpr QStringView password = u"Пароль";

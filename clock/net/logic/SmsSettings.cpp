@@ -42,18 +42,11 @@ SmsSettings loadSmsSettings(const IniFile &ini, const CredentialCodec &codec, QS
     const auto section = smskeys::section;
     s.senderName = ini.readString(section, smskeys::senderName, s.senderName);
     s.senderAddress = ini.readString(section, smskeys::senderAddress, s.senderAddress);
-    for (QStringView key : {smskeys::server, smskeys::login, smskeys::password}) {
-        QString problem;
-        // A file never saved holds the placeholder, shown decoded as in the
-        // mail settings.
-        StoredCredential c =
-            readCredential(ini.readString(section, key, CredentialCodec::kPlaceholder.toString()),
-                           key == smskeys::password, smsFieldName(key), &problem);
-        *fieldOf(s, key) = c.read;
-        s.stored.insert(key.toString(), c);
-        if (!problem.isEmpty() && problems)
-            problems->append(problem);
-    }
+    // A file never saved holds the placeholder, shown decoded as in the mail
+    // settings.
+    for (QStringView key : {smskeys::server, smskeys::login, smskeys::password})
+        readCredential(ini, section, key, key == smskeys::password, smsFieldName(key),
+                       *fieldOf(s, key), s.stored, problems);
     s.server.authenticate = ini.readBool(section, smskeys::authenticate, false);
     s.server.port = ini.readInteger(section, smskeys::port, 25);
     if (openSealed)
@@ -63,14 +56,9 @@ SmsSettings loadSmsSettings(const IniFile &ini, const CredentialCodec &codec, QS
 
 void openSealedPassword(SmsSettings &s, const CredentialCodec &codec, QStringList *problems)
 {
-    auto it = s.stored.find(smskeys::password.toString());
-    if (it == s.stored.end() || !it->waitsForKey)
-        return;
-    QString problem;
-    if (openCredential(*it, codec, smsFieldName(smskeys::password), &problem))
-        s.server.password = it->read;
-    else if (problems)
-        problems->append(problem);
+    const auto it = s.stored.find(smskeys::password.toString());
+    if (it != s.stored.end())
+        openCredential(*it, codec, smsFieldName(smskeys::password), s.server.password, problems);
 }
 
 QString storeSmsSettings(SmsSettings &s, const CredentialCodec &codec, IniFile &ini,

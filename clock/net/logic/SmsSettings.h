@@ -2,6 +2,7 @@
 
 #include "clock/net/logic/SmtpClient.h"
 #include "clock/net/logic/StoredCredential.h"
+#include "common/CredentialFiles.h"
 
 #include <QHash>
 #include <QString>
@@ -15,7 +16,7 @@ class IniFile;
 namespace vremix::net {
 
 namespace smskeys {
-inline constexpr QStringView file = u" sms.ini";
+inline constexpr QStringView file = credentialfiles::kSms;
 inline constexpr QStringView section = u"Настройки";
 inline constexpr QStringView senderName = u"От_кого";
 inline constexpr QStringView senderAddress = u"С_адреса";

@@ -5,43 +5,44 @@
 
 namespace vremix::net {
 
-StoredCredential readCredential(const QString &stored, bool isPassword, const QString &fieldName,
-                                QString *problem)
+void readCredential(const IniFile &ini, QStringView section, QStringView key, bool isPassword,
+                    const QString &fieldName, QString &field,
+                    QHash<QString, StoredCredential> &stored, QStringList *problems)
 {
     StoredCredential c;
-    c.stored = stored;
-    if (isPassword && CredentialCodec::isPasswordForm(stored)) {
+    c.stored = ini.readString(section, key, CredentialCodec::kPlaceholder.toString());
+    if (isPassword && CredentialCodec::isPasswordForm(c.stored)) {
         c.readable = false;
         c.waitsForKey = true;
-        return c;
-    }
-    const CredentialCodec::Result r = CredentialCodec::decodeText(stored, fieldName);
-    if (r) {
+    } else if (const CredentialCodec::Result r = CredentialCodec::decodeText(c.stored, fieldName)) {
         c.read = *r.value;
     } else {
         c.readable = false;
-        if (problem)
-            *problem = r.error;
+        if (problems)
+            problems->append(r.error);
     }
-    return c;
+    field = c.read;
+    stored.insert(key.toString(), c);
 }
 
-bool openCredential(StoredCredential &c, const CredentialCodec &codec, const QString &fieldName,
-                    QString *problem)
+void openCredential(StoredCredential &c, const CredentialCodec &codec, const QString &fieldName,
+                    QString &field, QStringList *problems)
 {
     if (!c.waitsForKey)
-        return c.readable;
+        return;
     c.waitsForKey = false;
     const CredentialCodec::Result r = codec.readPassword(c.stored, fieldName);
     if (!r) {
-        if (problem)
-            *problem = r.error;
-        return false;
+        if (problems)
+            problems->append(r.error);
+        return;
     }
     c.read = *r.value;
     c.readable = true;
-    return true;
+    field = c.read;
 }
+
+namespace {
 
 CredentialCodec::Result storedCredential(const CredentialCodec &codec, const QString &value,
                                          const StoredCredential &asRead, const QString &fieldName,
@@ -60,6 +61,8 @@ CredentialCodec::Result storedCredential(const CredentialCodec &codec, const QSt
     return isPassword ? codec.writePassword(value, fieldName)
                       : CredentialCodec::encodeText(value, fieldName);
 }
+
+} // namespace
 
 CredentialCodec::Result nextStored(const CredentialCodec &codec, const QString &value,
                                    const QHash<QString, StoredCredential> &asRead, QStringView key,
@@ -108,7 +111,8 @@ QString writeCredentialFile(const QString &path, QStringView literal, const QStr
     IniFile file(path);
     if (file.readProblem())
         return *file.readProblem();
-    const cf::Mark before = cf::markOf(IniFile(settingsPath), literal, file);
+    IniFile settings(settingsPath);
+    const cf::Mark before = cf::markOf(settings, literal, file);
     // The old mark inside the file goes once the settings file holds the mark.
     if (before == cf::Mark::Converted && cf::hasLegacyMark(file))
         cf::dropLegacyMark(file);
@@ -120,7 +124,6 @@ QString writeCredentialFile(const QString &path, QStringView literal, const QStr
     const cf::Mark after =
         cf::markAfterWrite(before, cf::allTodaysForm(literal, file), tally.wroteTyped);
     if (after != before) {
-        IniFile settings(settingsPath);
         cf::setMark(settings, literal, after);
         if (!settings.save())
             qWarning("clock: the mark of a credential file could not be written");

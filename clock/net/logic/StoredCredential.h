@@ -26,20 +26,16 @@ struct StoredCredential
     bool waitsForKey = false; // a sealed password not opened yet
 };
 
-// Reads one credential. A sealed password waits for openCredential().
-StoredCredential readCredential(const QString &stored, bool isPassword, const QString &fieldName,
-                                QString *problem);
-// Opens a sealed password with the key at hand; false (and why) when it does
-// not open, in which case it is kept as stored.
-bool openCredential(StoredCredential &c, const CredentialCodec &codec, const QString &fieldName,
-                    QString *problem);
-
-// What to write for a credential whose value is now `value`: when unchanged,
-// the stored text as read (a password read in today's text form is sealed
-// when a key is at hand); else the new value in its form.
-CredentialCodec::Result storedCredential(const CredentialCodec &codec, const QString &value,
-                                         const StoredCredential &asRead, const QString &fieldName,
-                                         bool isPassword);
+// Reads the credential `key` of `section` (the placeholder when absent) into
+// `field` and records it in `stored`. A sealed password waits for
+// openCredential(); what does not read is left empty and named in `problems`.
+void readCredential(const IniFile &ini, QStringView section, QStringView key, bool isPassword,
+                    const QString &fieldName, QString &field,
+                    QHash<QString, StoredCredential> &stored, QStringList *problems);
+// Opens a sealed password that waits, with the key at hand, into `field`;
+// one that does not open is kept as stored and named in `problems`.
+void openCredential(StoredCredential &c, const CredentialCodec &codec, const QString &fieldName,
+                    QString &field, QStringList *problems);
 
 // One text for the user about the credential files: those that still hold an
 // old release's values (`oldFiles`, to be converted by sovmest) and the
@@ -52,9 +48,11 @@ struct CredentialTally
     bool wroteTyped = false; // a value the person changed was written
 };
 
-// storedCredential() for the credential `key` of a file read into `asRead`
-// (a key never read counts as the placeholder), counted in `tally`, and the
-// state the file then holds recorded into `written`.
+// What to write for the credential `key` of a file read into `asRead` (a key
+// never read counts as the placeholder), now holding `value`: when unchanged,
+// the stored text as read (a password read in today's text form is sealed
+// when a key is at hand); else the new value in its form. Counted in `tally`,
+// and the state the file then holds recorded into `written`.
 CredentialCodec::Result nextStored(const CredentialCodec &codec, const QString &value,
                                    const QHash<QString, StoredCredential> &asRead, QStringView key,
                                    const QString &fieldName, bool isPassword,

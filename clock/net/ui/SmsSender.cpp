@@ -4,6 +4,7 @@
 #include "clock/core/logic/MenuBinder.h"
 #include "clock/core/logic/SettingsStore.h"
 #include "clock/core/ui/ToolWindowHost.h"
+#include "common/CredentialFiles.h"
 
 namespace vremix::net {
 
@@ -19,7 +20,7 @@ SmsFiles SmsSender::files(const clock::ClockContext &ctx)
     const Profile &p = ctx.profile;
     // The gateways are shared by the users; the delivered list is read until
     // the first change is kept in the data folder.
-    return {p.userFile(smskeys::file),        p.userFile(u" book.ini"),
+    return {p.userFile(smskeys::file),        p.userFile(credentialfiles::kBook),
             p.sharedFile(u"shluz.ini"),       p.deliveredFile(u"shluz.ini"),
             p.deliveredFile(u"translit.ini"), ctx.store.path()};
 }
