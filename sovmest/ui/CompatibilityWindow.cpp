@@ -3,6 +3,7 @@
 #include "common/platform/DataProtection.h"
 #include "common/platform/Shell.h"
 #include "common/ui/Controls.h"
+#include "common/ui/SealKeyWait.h"
 #include "sovmest/logic/SettingsConversion.h"
 
 #include <QCloseEvent>
@@ -71,19 +72,10 @@ CompatibilityWindow::CompatibilityWindow(Profile profile, ShellService &shell,
 
 void CompatibilityWindow::convert()
 {
-    if (m_waitingForKey)
+    if (m_keyWait.isWaiting())
         return;
     if (m_protection && !m_protection->canSeal() && passwordsToSeal(m_profile) > 0) {
-        // The keyring may ask the person; the window stays alive meanwhile.
-        m_waitingForKey = true;
-        m_convertButton->setEnabled(false);
-        setCursor(Qt::BusyCursor);
-        m_protection->prepareKey(DataProtection::KeyNeed::Seal, this, [this] {
-            m_waitingForKey = false;
-            m_convertButton->setEnabled(true);
-            unsetCursor();
-            convertNow();
-        });
+        m_keyWait.start(*m_protection, m_convertButton, [this] { convertNow(); });
         return;
     }
     convertNow();

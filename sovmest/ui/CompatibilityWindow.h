@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Profile.h"
+#include "common/ui/SealKeyWait.h"
 
 #include <QWidget>
 
@@ -37,7 +38,7 @@ public:
     // without blocking: the conversion then follows once it is at hand.
     void convert();
     void leave();
-    bool isConverting() const { return m_waitingForKey; }
+    bool isConverting() const { return m_keyWait.isWaiting(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -53,7 +54,7 @@ private:
     QPlainTextEdit *m_memo;
     QPushButton *m_convertButton;
     bool m_started = false;
-    bool m_waitingForKey = false;
+    SealKeyWait m_keyWait;
 };
 
 } // namespace vremix::sovmest

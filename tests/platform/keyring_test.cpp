@@ -29,8 +29,9 @@ class KeyringTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!QFile::exists(kPython) || bus.address().isEmpty())
-            GTEST_SKIP() << "dbus-daemon or Debian's python3 is missing";
+        // Both come with the packages ./dev installs (dbus-daemon, python3-dbus).
+        ASSERT_TRUE(QFile::exists(kPython));
+        ASSERT_FALSE(bus.address().isEmpty()) << "the private bus did not start";
         QDir().mkpath(dir.filePath(QStringLiteral("run")));
         QFile::setPermissions(dir.filePath(QStringLiteral("run")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -7,6 +7,7 @@
 #include "common/Prompts.h"
 #include "common/platform/DataProtection.h"
 #include "common/ui/Controls.h"
+#include "common/ui/SealKeyWait.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -132,6 +133,11 @@ void MailSettingsWindow::refreshCredentials()
 
 void MailSettingsWindow::saveClicked()
 {
+    save(true);
+}
+
+void MailSettingsWindow::save(bool mayAskKey)
+{
     MailSettings s = m_mail.settings();
     const auto refuse = [this](const QString &message) {
         m_prompts.message(clock::applicationTitle(), message, MessageIcon::Error);
@@ -189,16 +195,8 @@ void MailSettingsWindow::saveClicked()
     // passwords an earlier release left in the text form.
     const CredentialCodec codec(m_protection);
     if ((typedSecret || hasClearPasswords(s)) && !codec.canSealNow()) {
-        if (m_protection && !m_keyAsked) {
-            m_keyAsked = true;
-            setEnabled(false);
-            setCursor(Qt::BusyCursor);
-            m_protection->prepareKey(DataProtection::KeyNeed::Seal, this, [this] {
-                setEnabled(true);
-                unsetCursor();
-                saveClicked();
-                m_keyAsked = false;
-            });
+        if (m_protection && mayAskKey) {
+            m_keyWait.start(*m_protection, this, [this] { save(false); });
             return;
         }
         // Old passwords without a key stay as they were; a typed one may not.

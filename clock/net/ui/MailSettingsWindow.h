@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ui/SealKeyWait.h"
 #include "common/ui/ToolWindow.h"
 
 #include <array>
@@ -33,7 +34,6 @@ public:
     // does not convert stops it with a message and the window stays open. A
     // password typed anew needs the key: the save goes on once it is at hand.
     void saveClicked();
-    bool waitsForKey() const { return m_keyAsked; }
 
 private:
     struct AccountBoxes
@@ -46,12 +46,14 @@ private:
         QLineEdit *name;
     };
     void fill();
+    // The save; the key is asked for once at most.
+    void save(bool mayAskKey);
     void refreshCredentials();
 
     MailCheck &m_mail;
     DataProtection *m_protection;
     Prompts &m_prompts;
-    bool m_keyAsked = false;
+    SealKeyWait m_keyWait;
     QChar m_decimalSeparator;
     std::function<bool()> m_saveSettings;
     QCheckBox *m_enabled;

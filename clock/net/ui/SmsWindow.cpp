@@ -449,16 +449,7 @@ bool SmsWindow::saveSettings(std::function<void()> afterKey)
     const QString typed = s->server.password;
     if (typed != m_loaded.server.password && CredentialCodec::isSecret(typed) &&
         !codec.canSealNow() && m_protection && afterKey) {
-        if (!m_askingKey) {
-            m_askingKey = true;
-            setCursor(Qt::BusyCursor);
-            m_protection->prepareKey(DataProtection::KeyNeed::Seal, this,
-                                     [this, afterKey = std::move(afterKey)] {
-                                         m_askingKey = false;
-                                         unsetCursor();
-                                         afterKey();
-                                     });
-        }
+        m_keyWait.start(*m_protection, this, std::move(afterKey));
         return false;
     }
     const QString problem =

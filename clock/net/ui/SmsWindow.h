@@ -2,6 +2,7 @@
 
 #include "clock/net/logic/AddressBook.h"
 #include "clock/net/logic/SmsSettings.h"
+#include "common/ui/SealKeyWait.h"
 #include "common/ui/ToolWindow.h"
 
 #include <QStringList>
@@ -69,8 +70,6 @@ public:
     // it is asked for, false is returned, and `afterKey` runs once the key
     // is at hand or cannot be had.
     bool saveSettings(std::function<void()> afterKey = {});
-    // The sealed password of sms.ini waits for the key.
-    bool waitsForKey() const { return m_loaded.waitsForKey(); }
 
 signals:
     // A message, or the last part of a text, went out (true) or failed.
@@ -106,7 +105,7 @@ private:
     SmtpOptions m_options;
     SmtpClient *m_client;
     bool m_sending = false;
-    bool m_askingKey = false;
+    SealKeyWait m_keyWait;
 
     // Sending in parts: what waits and what to put back afterwards.
     QTimer m_partPause;
