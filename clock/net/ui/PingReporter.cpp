@@ -30,25 +30,27 @@ void PingReporter::error(const QString &text)
 void PingReporter::mailReport(const QString &recipients, const QString &report,
                               std::function<void(bool)> done)
 {
-    const CredentialCodec codec(m_ctx.platform.protection);
-    const SmsSettings stored =
-        loadSmsSettings(IniFile(SmsSender::files(m_ctx).settings), codec, nullptr, false);
+    QStringList problems;
+    SmsSettings s = loadSmsSettings(IniFile(SmsSender::files(m_ctx).settings),
+                                    CredentialCodec(m_ctx.platform.protection), &problems, false);
     // A sealed password needs the key, which is asked for without waiting.
-    if (stored.waitsForKey() && m_ctx.platform.protection) {
+    if (s.waitsForKey() && m_ctx.platform.protection) {
         m_ctx.platform.protection->prepareKey(
             DataProtection::KeyNeed::Open, &m_client,
-            [this, recipients, report, done] { sendReport(recipients, report, done); });
+            [this, s, problems, recipients, report, done]() mutable {
+                openSealedPassword(s, CredentialCodec(m_ctx.platform.protection), &problems);
+                sendReport(s, problems, recipients, report, done);
+            });
         return;
     }
-    sendReport(recipients, report, std::move(done));
+    openSealedPassword(s, CredentialCodec(m_ctx.platform.protection), &problems);
+    sendReport(s, problems, recipients, report, std::move(done));
 }
 
-void PingReporter::sendReport(const QString &recipients, const QString &report,
+void PingReporter::sendReport(const SmsSettings &s, const QStringList &problems,
+                              const QString &recipients, const QString &report,
                               std::function<void(bool)> done)
 {
-    QStringList problems;
-    const SmsSettings s = loadSmsSettings(IniFile(SmsSender::files(m_ctx).settings),
-                                          CredentialCodec(m_ctx.platform.protection), &problems);
     if (!s.hasServer()) {
         error(QStringLiteral("Отчёт о пинге не отправлен по почте: в окне «Отправка SMS/E-Mail» "
                              "не указан сервер SMTP.") +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock/net/logic/PingMonitor.h"
+#include "clock/net/logic/SmsSettings.h"
 #include "clock/net/logic/SmtpClient.h"
 
 namespace vremix::clock {
@@ -31,7 +32,10 @@ public:
 
 private:
     void error(const QString &text);
-    void sendReport(const QString &recipients, const QString &report,
+    // Sends the report with the sender's settings as read (`problems`: what
+    // of them did not read).
+    void sendReport(const SmsSettings &settings, const QStringList &problems,
+                    const QString &recipients, const QString &report,
                     std::function<void(bool sent)> done);
 
     const clock::ClockContext &m_ctx;

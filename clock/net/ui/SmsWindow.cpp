@@ -315,13 +315,20 @@ void SmsWindow::fill()
         report(problems.join(u'\n'));
     // The sealed password comes once the key is at hand; the window is
     // usable meanwhile.
-    if (m_loaded.waitsForKey()) {
-        if (m_protection)
-            m_protection->prepareKey(DataProtection::KeyNeed::Open, this,
-                                     [this] { passwordOpened(); });
-        else
-            passwordOpened();
+    whenPasswordOpened([] {});
+}
+
+void SmsWindow::whenPasswordOpened(std::function<void()> then)
+{
+    if (!m_loaded.waitsForKey() || !m_protection) {
+        passwordOpened();
+        then();
+        return;
     }
+    m_protection->prepareKey(DataProtection::KeyNeed::Open, this, [this, then = std::move(then)] {
+        passwordOpened();
+        then();
+    });
 }
 
 void SmsWindow::passwordOpened()
@@ -493,11 +500,8 @@ void SmsWindow::startSend(const QStringList &lines, std::function<void(bool)> do
 {
     // The stored password first, when it still waits for the key.
     if (m_loaded.waitsForKey() && m_protection) {
-        m_protection->prepareKey(DataProtection::KeyNeed::Open, this,
-                                 [this, lines, done = std::move(done)]() mutable {
-                                     passwordOpened();
-                                     startSend(lines, std::move(done));
-                                 });
+        whenPasswordOpened(
+            [this, lines, done = std::move(done)]() mutable { startSend(lines, std::move(done)); });
         return;
     }
     const std::optional<SmsSettings> s = settingsFromBoxes();

@@ -95,6 +95,8 @@ private:
     void sendNextPart();
     void setSending(bool on);
     void passwordOpened();
+    // Runs `then` once the stored password is opened (or cannot be).
+    void whenPasswordOpened(std::function<void()> then);
 
     SmsFiles m_files;
     DataProtection *m_protection;
