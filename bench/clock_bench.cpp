@@ -68,7 +68,10 @@ public:
 class NoSystemClock : public SystemClockService
 {
 public:
-    bool setLocalTime(const QDateTime &) override { return false; }
+    void setLocalTime(const QDateTime &, QObject *, std::function<void(bool)> done) override
+    {
+        done(false);
+    }
 };
 
 class NoKeyboard : public KeyboardLayoutService

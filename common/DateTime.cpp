@@ -618,8 +618,10 @@ FormatSettings FormatSettings::russian()
 
 FormatSettings FormatSettings::fromLocale(const QLocale &locale)
 {
+    // Without a locale of its own the session reads the program's language:
+    // the words and forms of the Russian locale.
     if (locale.language() == QLocale::C || locale.name() == u"C")
-        return russian();
+        return fromLocale(QLocale(QLocale::Russian, QLocale::Russia));
 
     FormatSettings s;
     const QString shortDate = locale.dateFormat(QLocale::ShortFormat);

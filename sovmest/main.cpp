@@ -8,9 +8,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Vremix"));
-    // The window's title is the application's title, so no display name
-    // is added to it.
+    vremix::sovmest::configureApplication();
     const vremix::Profile profile = vremix::Profile::detect(QCoreApplication::applicationDirPath());
     vremix::DesktopShell shell;
     vremix::UserKeyProtection protection(vremix::UserKeyProtection::defaultKeyFile());

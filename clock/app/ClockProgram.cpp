@@ -25,7 +25,6 @@
 #include "clock/core/ui/ToolWindowHost.h"
 #include "clock/net/logic/MailCheck.h"
 #include "clock/net/logic/TimeSync.h"
-#include "clock/net/ui/InformerViewer.h"
 #include "clock/net/ui/Informers.h"
 #include "clock/net/ui/MailSettingsWindow.h"
 #include "clock/net/ui/NoticeBox.h"
@@ -33,6 +32,7 @@
 #include "clock/net/ui/SmsSender.h"
 #include "common/CredentialFiles.h"
 #include "common/Prompts.h"
+#include "common/ui/QtTranslations.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -148,8 +148,10 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     connect(m_lifetime.get(), &ProgramLifetime::stopping, m_ping.get(), &net::PingMonitor::stop);
     m_timeSync = std::make_unique<net::TimeSync>(ctx);
     m_informers = std::make_unique<net::Informers>(
-        ctx, *m_tools, net::InformerViewer::modulePath(m_env.profile.programDir()),
+        ctx, *m_tools, net::Informers::viewerProgram(m_env.profile.programDir()),
         [this](int topic) { m_help->show(topic); });
+    connect(m_lifetime.get(), &ProgramLifetime::stopping, m_informers.get(),
+            &net::Informers::closeViewer);
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();
@@ -180,6 +182,7 @@ void configureApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Vremix"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    installQtRussian();
 }
 
 void ClockProgram::start()

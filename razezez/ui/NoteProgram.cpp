@@ -1,5 +1,7 @@
 #include "razezez/ui/NoteProgram.h"
 
+#include "common/ui/QtTranslations.h"
+
 #include "common/Prompts.h"
 #include "common/platform/Desktop.h"
 #include "common/skins/SkinLibrary.h"
@@ -24,6 +26,7 @@ void configureApplication()
     QCoreApplication::setApplicationName(applicationTitle());
     // The program ends when the note says so, after its save.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    installQtRussian();
 }
 
 NoteProgram::NoteProgram(const QStringList &arguments, NoteEnvironment env, QObject *parent)

@@ -1,5 +1,7 @@
 #include "sovmest/ui/CompatibilityWindow.h"
 
+#include "common/ui/QtTranslations.h"
+
 #include "common/platform/DataProtection.h"
 #include "common/platform/Shell.h"
 #include "common/ui/Controls.h"
@@ -8,11 +10,19 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vremix::sovmest {
+
+void configureApplication()
+{
+    QCoreApplication::setApplicationName(CompatibilityWindow::title());
+    QGuiApplication::setApplicationDisplayName(CompatibilityWindow::title());
+    installQtRussian();
+}
 
 QStringList CompatibilityWindow::noteLines()
 {

@@ -386,11 +386,17 @@ TEST(ParseTime, Invalid)
         EXPECT_EQ(parseTime(text, ru), std::nullopt) << text.toStdString();
 }
 
-TEST(FormatSettingsTest, CLocaleGivesTheRussianProfile)
+TEST(FormatSettingsTest, CLocaleGivesTheRussianLocalesWords)
 {
-    EXPECT_EQ(FormatSettings::fromLocale(QLocale::c()), FormatSettings::russian());
-    EXPECT_EQ(FormatSettings::fromLocale(QLocale(u"C"_s)), FormatSettings::russian());
-    EXPECT_EQ(FormatSettings::fromLocale(QLocale(u"POSIX"_s)), FormatSettings::russian());
+    const FormatSettings ru =
+        FormatSettings::fromLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    EXPECT_EQ(FormatSettings::fromLocale(QLocale::c()), ru);
+    EXPECT_EQ(FormatSettings::fromLocale(QLocale(u"C"_s)), ru);
+    EXPECT_EQ(FormatSettings::fromLocale(QLocale(u"POSIX"_s)), ru);
+    // A month inside a date is in the form the Russian locale writes it.
+    EXPECT_EQ(formatDateTime(u"dddd d mmmm yyyy года", QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+                             FormatSettings::fromLocale(QLocale::c())),
+              u"вторник 15 декабря 2026 года"_s);
 }
 
 TEST(FormatSettingsTest, ConvertsQtLocaleFormats)

@@ -24,7 +24,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace vremix;
 
@@ -106,7 +109,7 @@ protected:
     void SetUp() override
     {
         if (!mock->missing.isEmpty())
-            GTEST_SKIP() << mock->missing.toStdString();
+            VREMIX_SKIP_WITHOUT_TOOL(mock->missing.toStdString());
     }
 };
 
@@ -187,13 +190,49 @@ TEST_F(LogindTest, BlockLockHoldsTheShutdownUntilReleased)
         [&] { return !inhibitors().join(u'\n').contains(QStringLiteral(" block")); }, 3000));
 }
 
-TEST_F(LogindTest, TimeIsSetThroughTimedated)
+namespace {
+
+// The last SetTime call timedated saw: "SetTime <usec> <relative> <interactive>".
+QStringList lastSetTime()
+{
+    const QString calls = mock->calls(true);
+    const qsizetype at = calls.lastIndexOf(QStringLiteral("SetTime "));
+    if (at < 0)
+        return {};
+    return calls.mid(at).section(u'\n', 0, 0).split(u' ');
+}
+
+// timedated answers only after a while, as when polkit first asks for a
+// password.
+void answerSetTimeSlowly()
+{
+    QDBusMessage slow = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("/org/freedesktop/timedate1"),
+        QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("AddMethod"));
+    slow << QStringLiteral("org.freedesktop.timedate1") << QStringLiteral("SetTime")
+         << QStringLiteral("xbb") << QString() << QStringLiteral("import time; time.sleep(0.6)");
+    const QDBusMessage reply = QDBusConnection::systemBus().call(slow);
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+}
+
+} // namespace
+
+TEST_F(LogindTest, TimeIsSetThroughTimedatedAsAnOffset)
 {
     TimedatedClock clock;
-    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1800000000123, Qt::UTC);
-    EXPECT_TRUE(clock.setLocalTime(when.toLocalTime()));
-    EXPECT_TRUE(mock->calls(true).contains(QStringLiteral("SetTime 1800000000123000 False True")))
-        << mock->calls(true).toStdString();
+    const QDateTime target = QDateTime::currentDateTime().addSecs(3600);
+    std::optional<bool> answer;
+    QObject context;
+    clock.setLocalTime(target, &context, [&](bool ok) { answer = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000));
+    EXPECT_TRUE(*answer);
+    const QStringList call = lastSetTime();
+    ASSERT_EQ(call.size(), 4) << mock->calls(true).toStdString();
+    // An hour ahead, relative, and the user may be asked.
+    EXPECT_GT(call[1].toLongLong(), qint64(3590) * 1000000);
+    EXPECT_LE(call[1].toLongLong(), qint64(3600) * 1000000);
+    EXPECT_EQ(call[2], QStringLiteral("True"));
+    EXPECT_EQ(call[3], QStringLiteral("True"));
 }
 
 TEST_F(LogindTest, TimeSyncSetsTheClockFromATimeServerThroughTimedated)
@@ -222,23 +261,35 @@ TEST_F(LogindTest, TimeSyncSetsTheClockFromATimeServerThroughTimedated)
     net::TimeSync sync(ctx, QStringList(6, QStringLiteral("127.0.0.1")));
     sync.setPort(server.port());
     menu.finishBinding();
+    answerSetTimeSlowly();
+    // The clock goes on ticking while the system makes up its mind, and the
+    // items stay grey until it has.
     QSignalSpy finished(&sync, &net::TimeSync::finished);
+    int ticks = 0;
+    bool enabledWhileBusy = false;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        enabledWhileBusy |= finished.isEmpty() && menu.isEnabled(QStringLiteral("sync"));
+    });
+    ticker.start(10);
     menu.trigger(QStringLiteral("sync"));
     ASSERT_TRUE(finished.wait(10000));
+    const qint64 answeredMs = QDateTime::currentMSecsSinceEpoch();
+    EXPECT_GE(ticks, 30);
+    EXPECT_FALSE(enabledWhileBusy);
 
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages.first().text, QStringLiteral("Синхронизация времени произведена."));
-    // "SetTime <microseconds since the epoch> False True": the server's time
-    // and half a loopback round trip.
-    const QString calls = mock->calls(true);
-    const qsizetype at = calls.lastIndexOf(QStringLiteral("SetTime "));
-    ASSERT_GE(at, 0) << calls.toStdString();
-    const QStringList call = calls.mid(at).section(u'\n', 0, 0).split(u' ');
-    ASSERT_EQ(call.size(), 4) << calls.toStdString();
-    const qint64 usec = call[1].toLongLong();
-    EXPECT_GE(usec, qint64(1800000000) * 1000000);
-    EXPECT_LT(usec, qint64(1800000001) * 1000000);
-    EXPECT_EQ(call[2], QStringLiteral("False"));
+    // "SetTime <microseconds to add> True True": the server's time minus the
+    // machine's when the server answered, however long the system then took.
+    const QStringList call = lastSetTime();
+    ASSERT_EQ(call.size(), 4) << mock->calls(true).toStdString();
+    const qint64 offsetMs = call[1].toLongLong() / 1000;
+    const qint64 expectedMs = qint64(1800000000) * 1000 - answeredMs;
+    EXPECT_GT(offsetMs, expectedMs);
+    EXPECT_LT(offsetMs, expectedMs + 3000);
+    EXPECT_EQ(call[2], QStringLiteral("True"));
     EXPECT_EQ(call[3], QStringLiteral("True"));
 }
 

@@ -19,7 +19,7 @@ TEST(SecretService, TheKeyLivesInTheKeyringWhenOneAnswers)
 {
     for (const char *tool : {"dbus-daemon", "gnome-keyring-daemon"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            GTEST_SKIP() << tool << " is not installed";
+            VREMIX_SKIP_WITHOUT_TOOL(std::string(tool) + " is not installed");
     }
     QTemporaryDir tmp;
     const QString runtime = tmp.filePath(QStringLiteral("run"));

@@ -50,7 +50,7 @@ protected:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty() ||
             !QFile::exists(QStringLiteral("/usr/lib/python3/dist-packages/dbusmock/__init__.py")))
-            GTEST_SKIP() << "dbus-daemon or python3-dbusmock is not installed";
+            VREMIX_SKIP_WITHOUT_TOOL("dbus-daemon or python3-dbusmock is not installed");
         bus = std::make_unique<test::PrivateBus>(dir.path(), "session");
         address = bus->address();
         ASSERT_FALSE(address.isEmpty());

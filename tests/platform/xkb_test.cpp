@@ -1,5 +1,6 @@
 // The XKB backend against a real X server with two layouts.
 #include "common/platform/linux/XkbKeyboardLayout.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,7 @@ TEST(XkbKeyboardLayout, FollowsTheActiveGroup)
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString setxkbmap = QStandardPaths::findExecutable(QStringLiteral("setxkbmap"));
     if (xvfb.isEmpty() || setxkbmap.isEmpty())
-        GTEST_SKIP() << "Xvfb or setxkbmap is not installed";
+        VREMIX_SKIP_WITHOUT_TOOL("Xvfb or setxkbmap is not installed");
     int number = 140;
     while (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
         ++number;

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -138,13 +139,15 @@ public:
     QStringList marquee;
 };
 
+// Answers as the system does: later, from the event loop.
 class FakeSystemClock : public SystemClockService
 {
 public:
-    bool setLocalTime(const QDateTime &localTime) override
+    void setLocalTime(const QDateTime &localTime, QObject *context,
+                      std::function<void(bool ok)> done) override
     {
         set.append(localTime);
-        return accept;
+        QTimer::singleShot(0, context, [ok = accept, done = std::move(done)] { done(ok); });
     }
     QList<QDateTime> set;
     bool accept = true;

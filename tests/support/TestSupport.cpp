@@ -30,4 +30,9 @@ int runAllTests()
     return result;
 }
 
+bool toolsRequired()
+{
+    return qEnvironmentVariable("VREMIX_REQUIRE_TOOLS") == QLatin1String("1");
+}
+
 } // namespace vremix::test

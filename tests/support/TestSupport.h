@@ -23,4 +23,20 @@ void writeAll(const QString &path, const QByteArray &bytes);
 // is then counted as skipped, not as passed.
 int runAllTests();
 
+// Whether every tool the tests use must be there: ./dev test installs them
+// all and sets VREMIX_REQUIRE_TOOLS=1, so a missing one is a missing install
+// step there, never a skip.
+bool toolsRequired();
+
 } // namespace vremix::test
+
+// Skips the test for a tool this machine lacks, or fails it when the tools
+// are required. Only for what ./dev installs; what cannot exist on a machine
+// (a right, a drive) is a plain GTEST_SKIP.
+#define VREMIX_SKIP_WITHOUT_TOOL(why)                                                              \
+    do {                                                                                           \
+        if (::vremix::test::toolsRequired())                                                       \
+            GTEST_FAIL() << "missing: " << (why) << " (./dev installs it)";                        \
+        else                                                                                       \
+            GTEST_SKIP() << (why);                                                                 \
+    } while (false)

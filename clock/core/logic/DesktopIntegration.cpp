@@ -60,7 +60,7 @@ void DesktopIntegration::start()
         const QString id = QStringLiteral("cd%1").arg(d);
         m_ctx.menu.setText(id, m_cdDrives[d - 1]);
         m_ctx.menu.setVisible(id, true);
-        m_ctx.menu.setEnabled(id, true);
+        m_ctx.menu.setEnabled(id, true, {});
     }
 }
 

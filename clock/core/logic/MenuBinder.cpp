@@ -64,6 +64,7 @@ void MenuBinder::finishBinding()
             for (const QString &child : std::as_const(it.children))
                 any = settle(child) || any;
             it.enabled = any;
+            it.toolTip = any ? QString() : emptySubmenuToolTip();
         } else if (!it.informational && !m_handlers.contains(id)) {
             it.enabled = false;
             it.toolTip = notBuiltToolTip();
@@ -115,6 +116,7 @@ void MenuBinder::updateParent(const QString &id)
     }
     if (p.enabled != any) {
         p.enabled = any;
+        p.toolTip = any ? QString() : emptySubmenuToolTip();
         changed(parent);
     }
 }
@@ -133,9 +135,20 @@ void MenuBinder::setChecked(const QString &id, bool on)
     set(id, &Item::checked, on);
 }
 
-void MenuBinder::setEnabled(const QString &id, bool on)
+void MenuBinder::setEnabled(const QString &id, bool on, const QString &whyNot)
 {
-    set(id, &Item::enabled, on);
+    Item &it = item(id);
+    const QString tip = on ? QString() : whyNot;
+    if (it.enabled == on && it.toolTip == tip)
+        return;
+    it.enabled = on;
+    it.toolTip = tip;
+    changed(id);
+}
+
+QString MenuBinder::emptySubmenuToolTip()
+{
+    return QStringLiteral("Ни один пункт этого меню сейчас недоступен");
 }
 
 void MenuBinder::setVisible(const QString &id, bool on)

@@ -42,12 +42,16 @@ public:
     QString toolTip(const QString &id) const { return item(id).toolTip; }
 
     void setChecked(const QString &id, bool on);
-    void setEnabled(const QString &id, bool on);
+    // A greyed item always says why: `whyNot` becomes its tooltip while it is
+    // greyed, and the tooltip goes when it is enabled again.
+    void setEnabled(const QString &id, bool on, const QString &whyNot);
     void setVisible(const QString &id, bool on);
     void setText(const QString &id, const QString &text);
     void setToolTip(const QString &id, const QString &text);
 
     static QString notBuiltToolTip();
+    // The tooltip of a submenu none of whose items can be chosen.
+    static QString emptySubmenuToolTip();
 
 signals:
     void itemChanged(const QString &id);

@@ -95,13 +95,14 @@ void Reminders::armQuick(int index)
     }
     m_quick[index].setInterval(int(ms));
     m_quick[index].start();
-    m_ctx.menu.setEnabled(quickId(index), false);
+    m_ctx.menu.setEnabled(quickId(index), false,
+                          QStringLiteral("Это напоминание уже поставлено и ещё не сработало"));
 }
 
 void Reminders::quickDue(int index)
 {
     m_quick[index].stop();
-    m_ctx.menu.setEnabled(quickId(index), true);
+    m_ctx.menu.setEnabled(quickId(index), true, {});
     m_ctx.platform.sound->play({chimePiece()});
     m_ctx.prompts.message(QStringLiteral("Быстрое напоминание"), m_quickTexts[index],
                           MessageIcon::Information, true);

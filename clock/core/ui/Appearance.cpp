@@ -151,8 +151,11 @@ void Appearance::applyStyleSheet()
 void Appearance::applyTheme()
 {
     const bool themes = !m_ctx.store.get().look.skinsOff;
-    m_ctx.menu.setEnabled(QStringLiteral("menuSkinOff"), themes);
-    m_ctx.menu.setEnabled(QStringLiteral("backgroundColor"), !themes);
+    m_ctx.menu.setEnabled(QStringLiteral("menuSkinOff"), themes,
+                          QStringLiteral("Темы выключены: у меню и так нет скина"));
+    m_ctx.menu.setEnabled(QStringLiteral("backgroundColor"), !themes,
+                          QStringLiteral("Подложка видна только при выключенных темах "
+                                         "(«Выключить темы»)"));
     applyStyleSheet();
     applyColours();
     applyShape();

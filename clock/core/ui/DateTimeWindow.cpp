@@ -93,22 +93,27 @@ void DateTimeWindow::hideEvent(QHideEvent *event)
 
 void DateTimeWindow::acceptTime()
 {
-    // Today's date with the picker's time of day.
+    // Today's date with the picker's time of day. The system may ask for a
+    // password first: the report comes with its answer.
     const QDateTime target(m_now().date(), m_time->time());
-    if (!m_clock.setLocalTime(target))
-        m_prompts.message(QStringLiteral("ERROR"), QStringLiteral("Время не установлено"),
-                          MessageIcon::Error);
-    refresh();
+    m_clock.setLocalTime(target, this, [this](bool ok) {
+        if (!ok)
+            m_prompts.message(QStringLiteral("ERROR"), QStringLiteral("Время не установлено"),
+                              MessageIcon::Error);
+        refresh();
+    });
 }
 
 void DateTimeWindow::acceptDate()
 {
     // The picker's date; the time of day goes on as it is.
     const QDateTime target(m_date->date(), m_now().time());
-    if (!m_clock.setLocalTime(target))
-        m_prompts.message(QStringLiteral("ERROR"), QStringLiteral("Дата не установлена"),
-                          MessageIcon::Error);
-    refresh();
+    m_clock.setLocalTime(target, this, [this](bool ok) {
+        if (!ok)
+            m_prompts.message(QStringLiteral("ERROR"), QStringLiteral("Дата не установлена"),
+                              MessageIcon::Error);
+        refresh();
+    });
 }
 
 } // namespace vremix::clock

@@ -44,9 +44,9 @@ KeyboardIndicator::~KeyboardIndicator()
 void KeyboardIndicator::start()
 {
     if (!m_ctx.platform.keyboard->available()) {
-        m_ctx.menu.setEnabled(kItem, false);
-        m_ctx.menu.setToolTip(kItem, QStringLiteral("Сеанс не сообщает раскладку клавиатуры "
-                                                    "(Wayland без XWayland), показывать нечего."));
+        m_ctx.menu.setEnabled(kItem, false,
+                              QStringLiteral("Сеанс не сообщает раскладку клавиатуры "
+                                             "(Wayland без XWayland), показывать нечего."));
         return;
     }
     if (m_ctx.store.get().desktop.keyboardIndicator)

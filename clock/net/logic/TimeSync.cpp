@@ -96,13 +96,24 @@ void TimeSync::report(const TimeClient::Result &result)
         emit finished();
         return;
     }
-    // Setting the clock may wait for the user's password; the items stay grey
-    // until then.
+    // Setting the clock may wait for the user's password: the items stay grey
+    // and the report waits for the answer, while the clock goes on ticking.
     SystemClockService *systemClock = m_ctx.platform.systemClock;
-    const bool set =
-        result.utc && systemClock && systemClock->setLocalTime(result.utc->toLocalTime());
+    if (!result.utc || !systemClock) {
+        reportSet(false);
+        return;
+    }
+    m_setting = true;
+    systemClock->setLocalTime(result.utc->toLocalTime(), this, [this](bool ok) {
+        m_setting = false;
+        reportSet(ok);
+    });
+}
+
+void TimeSync::reportSet(bool ok)
+{
     setItemsEnabled(true);
-    if (set)
+    if (ok)
         m_ctx.prompts.message(boxTitle(), QStringLiteral("Синхронизация времени произведена."),
                               MessageIcon::Information, true);
     else
@@ -113,8 +124,9 @@ void TimeSync::report(const TimeClient::Result &result)
 
 void TimeSync::setItemsEnabled(bool on)
 {
-    m_ctx.menu.setEnabled(kSync, on);
-    m_ctx.menu.setEnabled(kSyncChoose, on);
+    const QString busy = QStringLiteral("Идёт синхронизация времени");
+    m_ctx.menu.setEnabled(kSync, on, busy);
+    m_ctx.menu.setEnabled(kSyncChoose, on, busy);
 }
 
 } // namespace vremix::net

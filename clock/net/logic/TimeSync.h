@@ -42,7 +42,8 @@ public:
 
     // The server of the last synchronisation, else the default one.
     const QString &host() const { return m_host; }
-    bool isBusy() const { return m_client.isBusy(); }
+    // Asking the time server, or waiting for the system to set the clock.
+    bool isBusy() const { return m_client.isBusy() || m_setting; }
     TimeClient &client() { return m_client; }
     // The TIME port; tests point it at a server of their own.
     void setPort(quint16 port) { m_port = port; }
@@ -53,6 +54,7 @@ signals:
 
 private:
     void report(const TimeClient::Result &result);
+    void reportSet(bool ok);
     void setItemsEnabled(bool on);
 
     const clock::ClockContext &m_ctx;
@@ -60,6 +62,7 @@ private:
     TimeClient m_client;
     QString m_host;
     quint16 m_port = TimeClient::kPort;
+    bool m_setting = false;
 };
 
 } // namespace vremix::net

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace vremix::clock {
 struct ClockContext;
@@ -12,18 +13,27 @@ class ToolWindowHost;
 
 namespace vremix::net {
 
-// The submenu "Информер": the viewer ("Просмотр", Ctrl+I) and the settings
-// ("Настройка"), each window at most once.
+class InformerViewerProcess;
+
+// The submenu "Информер": the viewer ("Просмотр", Ctrl+I), a program of its
+// own, and the settings ("Настройка"), each at most once.
 class Informers : public QObject
 {
     Q_OBJECT
 public:
-    // `modulePath`: the web view's module (InformerViewer::modulePath).
-    Informers(const clock::ClockContext &ctx, clock::ToolWindowHost &tools, QString modulePath,
+    // `viewerProgram`: the viewer's program (viewerProgram()).
+    Informers(const clock::ClockContext &ctx, clock::ToolWindowHost &tools, QString viewerProgram,
               std::function<void(int)> showHelp, QObject *parent = nullptr);
+    ~Informers() override;
+
+    // The viewer beside the program.
+    static QString viewerProgram(const QString &programDir);
 
     void openViewer();
     void openSettings();
+    // The clock ends: so does the viewer.
+    void closeViewer();
+    InformerViewerProcess &viewer() { return *m_viewer; }
 
     QString informerFile() const;
     QString pagePath() const;
@@ -31,8 +41,8 @@ public:
 private:
     const clock::ClockContext &m_ctx;
     clock::ToolWindowHost &m_tools;
-    QString m_modulePath;
     std::function<void(int)> m_showHelp;
+    std::unique_ptr<InformerViewerProcess> m_viewer;
 };
 
 } // namespace vremix::net

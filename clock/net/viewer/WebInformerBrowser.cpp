@@ -142,8 +142,3 @@ void WebInformerBrowser::printToPdf(const QString &path, std::function<void(bool
 }
 
 } // namespace vremix::net
-
-extern "C" Q_DECL_EXPORT vremix::net::InformerBrowser *vremixCreateInformerBrowser(QWidget *parent)
-{
-    return new vremix::net::WebInformerBrowser(parent);
-}

@@ -2,21 +2,33 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QTimer>
 
 namespace vremix {
 
-bool TimedatedClock::setLocalTime(const QDateTime &localTime)
+void TimedatedClock::setLocalTime(const QDateTime &localTime, QObject *context,
+                                  std::function<void(bool ok)> done)
 {
-    if (!localTime.isValid())
-        return false;
+    if (!localTime.isValid()) {
+        QTimer::singleShot(0, context, [done = std::move(done)] { done(false); });
+        return;
+    }
     QDBusMessage m = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("/org/freedesktop/timedate1"),
         QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("SetTime"));
-    // Microseconds since the epoch (UTC), absolute, interactive.
-    m << qint64(localTime.toMSecsSinceEpoch()) * 1000 << false << true;
+    // Microseconds to add to the clock: relative, interactive.
+    const qint64 offsetMs = localTime.toMSecsSinceEpoch() - QDateTime::currentMSecsSinceEpoch();
+    m << offsetMs * 1000 << true << true;
     m.setInteractiveAuthorizationAllowed(true);
-    const QDBusMessage reply = QDBusConnection::systemBus().call(m, QDBus::Block, 120000);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    // The user may take a while with the password.
+    auto *watcher =
+        new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(m, 300000), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [watcher, done = std::move(done)] {
+                         watcher->deleteLater();
+                         done(!watcher->isError());
+                     });
 }
 
 } // namespace vremix

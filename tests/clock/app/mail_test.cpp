@@ -5,6 +5,7 @@
 #include "common/Xxe.h"
 #include "tests/clock/net/logic/DovecotServer.h"
 #include "tests/support/ClockFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -29,7 +30,7 @@ protected:
 TEST_F(MailProgramTest, CheckFromTheMenuWhileTheClockKeepsTicking)
 {
     if (const QString why = test::DovecotServer::unavailable(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+        VREMIX_SKIP_WITHOUT_TOOL(why.toStdString());
     test::DovecotServer server;
     server.addUser(QStringLiteral("alice"), QStringLiteral("secret"));
     server.addUser(QStringLiteral("bob"), QStringLiteral("hunter2"));

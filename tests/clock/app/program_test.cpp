@@ -1,5 +1,7 @@
 // The assembled clock: the strip, the menu and the features wired together,
 // from the start to the end of the program.
+#include "clock/core/logic/MenuBinder.h"
+#include "clock/core/logic/MenuModel.h"
 #include "clock/core/ui/DateTimeWindow.h"
 #include "clock/core/ui/HelpTopics.h"
 #include "clock/core/ui/JournalWindow.h"
@@ -20,6 +22,8 @@
 #include <QSessionManager>
 #include <QTest>
 #include <QTimeEdit>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -109,6 +113,31 @@ TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
               QStringLiteral("Говорящие часы с будильником"));
 }
 
+TEST_F(ProgramTest, EveryGreyedItemSaysWhy)
+{
+    auto w = start();
+    auto checkAll = [&](const char *state) {
+        std::function<void(const QList<MenuEntry> &)> walk = [&](const QList<MenuEntry> &list) {
+            for (const MenuEntry &e : list) {
+                const MenuBinder &menu = w->program.menu();
+                if (menu.isVisible(e.id) && !menu.isEnabled(e.id) && !e.informational) {
+                    EXPECT_FALSE(menu.toolTip(e.id).isEmpty()) << state << ": " << qPrintable(e.id);
+                    EXPECT_EQ(w->action(e.id)->toolTip(), menu.toolTip(e.id)) << qPrintable(e.id);
+                }
+                walk(e.children);
+            }
+        };
+        walk(w->program.menu().tree());
+    };
+    checkAll("themes on");
+    EXPECT_FALSE(w->program.menu().isEnabled(QStringLiteral("backgroundColor")));
+    // Themes off: the background colour comes alive, the menu skin item greys.
+    w->action(QStringLiteral("themesOff"))->trigger();
+    EXPECT_TRUE(w->program.menu().isEnabled(QStringLiteral("backgroundColor")));
+    EXPECT_FALSE(w->program.menu().isEnabled(QStringLiteral("menuSkinOff")));
+    checkAll("themes off");
+}
+
 TEST_F(ProgramTest, ShortcutsWorkWhileTheClockHasFocus)
 {
     auto w = start();
@@ -124,8 +153,11 @@ TEST_F(ProgramTest, TheInformerWindowsOpenFromTheMenu)
     auto w = start();
     QApplication::setActiveWindow(&w->window());
     w->window().setFocus();
+    // The viewer is a program of its own, missing from this test's folder.
     QTest::keyClick(&w->window(), Qt::Key_I, Qt::ControlModifier);
-    EXPECT_TRUE(w->tools().find(QStringLiteral("Информеры")));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("vremix-informer")))
+        << prompts.messages[0].text.toStdString();
     w->action(QStringLiteral("informerSettings"))->trigger();
     EXPECT_TRUE(w->tools().find(QStringLiteral("Настройка информеров")));
 }
@@ -326,10 +358,14 @@ TEST_F(ProgramTest, DateAndTimeWindowSetsTheSystemClock)
     findButton(win, QStringLiteral("Принять дату"))->click();
     EXPECT_EQ(systemClock.set, (QList<QDateTime>{QDateTime(QDate(2026, 12, 14), QTime(12, 34, 56)),
                                                  QDateTime(QDate(2027, 1, 2), QTime(10, 0, 1))}));
+    QTest::qWait(20);
     EXPECT_TRUE(prompts.messages.isEmpty());
 
+    // The refusal is reported when the system answers.
     systemClock.accept = false;
     findButton(win, QStringLiteral("Принять время "))->click();
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.messages.isEmpty(); }, 5000));
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("ERROR"));
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Время не установлено"));

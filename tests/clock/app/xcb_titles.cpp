@@ -1,5 +1,5 @@
-// Window titles as the desktop shows them: on a real X server, each window's
-// _NET_WM_NAME is exactly its caption.
+// On a real X server: each window's _NET_WM_NAME is exactly its caption, and
+// the idle clock maps no web engine, OpenGL driver or Qt Multimedia.
 #include "clock/app/ClockProgram.h"
 #include "common/ui/QtPrompts.h"
 #include "common/ui/ToolWindow.h"
@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -80,13 +81,72 @@ TEST(WindowTitles, AreExactlyTheirCaptions)
     EXPECT_EQ(boxTitle, QStringLiteral("Будильник"));
 }
 
+namespace {
+
+// Whether a top-level window of the process is on the screen.
+bool hasWindow(Display *dpy, qint64 pid)
+{
+    const Atom pidAtom = XInternAtom(dpy, "_NET_WM_PID", False);
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count))
+        return false;
+    bool found = false;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        if (XGetWindowProperty(dpy, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &items, &after, &data) == Success &&
+            data) {
+            found = items == 1 && qint64(*reinterpret_cast<unsigned long *>(data)) == pid;
+            XFree(data);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
+TEST(IdleClock, MapsNeitherTheWebEngineNorOpenGLNorMultimedia)
+{
+    // The clock from a folder of its own, so its files land there.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CLOCK_PROGRAM), dir.filePath(QStringLiteral("clock"))));
+    QProcess clock;
+    clock.setProgram(dir.filePath(QStringLiteral("clock")));
+    clock.setWorkingDirectory(dir.path());
+    clock.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    clock.start();
+    ASSERT_TRUE(clock.waitForStarted());
+    const bool shown =
+        QTest::qWaitFor([&] { return hasWindow(g_display, clock.processId()); }, 20000);
+    QFile mapsFile(QStringLiteral("/proc/%1/maps").arg(clock.processId()));
+    ASSERT_TRUE(mapsFile.open(QIODevice::ReadOnly));
+    const QByteArray maps = mapsFile.readAll();
+    clock.terminate();
+    clock.waitForFinished(10000);
+    ASSERT_TRUE(shown);
+    // The OpenGL dispatch libraries come with QtGui; the drivers (Mesa, LLVM)
+    // would come with a GL context, which only the informer viewer makes.
+    for (const char *library : {"libQt6WebEngine", "libQt6Multimedia", "_dri.so", "libgallium",
+                                "libLLVM", "libGLX_mesa", "libEGL_mesa"})
+        EXPECT_FALSE(maps.contains(library)) << library;
+}
+
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) {
         std::fprintf(stderr, "Xvfb is not installed\n");
-        return 77; // skipped
+        return vremix::test::toolsRequired() ? 1 : 77; // failed, or skipped
     }
     int number = 160;
     while (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))

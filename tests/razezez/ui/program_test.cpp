@@ -361,7 +361,7 @@ TEST_F(NoteProgramTest, ANameAnotherUserHoldsIsNoNoteOfOurs)
     const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
     const QString python = QStringLiteral("/usr/bin/python3");
     if (runuser.isEmpty() || !QFile::exists(python))
-        GTEST_SKIP() << "needs runuser and /usr/bin/python3";
+        VREMIX_SKIP_WITHOUT_TOOL("needs runuser and /usr/bin/python3");
     ASSERT_EQ(::chmod(QFile::encodeName(sockets.path()).constData(), 01777), 0);
     QProcess squatter;
     squatter.start(runuser, {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),

@@ -69,14 +69,16 @@ TEST(MenuBinder, UnboundItemsAreGreyedWithAReason)
     EXPECT_TRUE(menu.toolTip(QStringLiteral("save")).isEmpty());
     EXPECT_TRUE(menu.isEnabled(QStringLiteral("info"))); // a line to read needs no command
     EXPECT_TRUE(menu.isEnabled(QStringLiteral("tools")));
-    // Only a hidden item could be chosen in "drives": the submenu is greyed.
+    // Only a hidden item could be chosen in "drives": the submenu is greyed,
+    // and says why.
     EXPECT_FALSE(menu.isEnabled(QStringLiteral("drives")));
+    EXPECT_EQ(menu.toolTip(QStringLiteral("drives")), MenuBinder::emptySubmenuToolTip());
 
     // A greyed item does nothing when clicked.
     bool ran = false;
     MenuBinder other(tree());
     other.bind(QStringLiteral("save"), [&] { ran = true; });
-    other.setEnabled(QStringLiteral("save"), false);
+    other.setEnabled(QStringLiteral("save"), false, QStringLiteral("занято"));
     other.finishBinding();
     other.trigger(QStringLiteral("save"));
     EXPECT_FALSE(ran);
@@ -92,10 +94,15 @@ TEST(MenuBinder, SubmenusFollowTheirItemsAfterTheStart)
 
     menu.setVisible(QStringLiteral("d1"), true); // a drive appeared
     EXPECT_TRUE(menu.isEnabled(QStringLiteral("drives")));
-    menu.setEnabled(QStringLiteral("save"), false);
+    menu.setEnabled(QStringLiteral("save"), false, QStringLiteral("занято"));
     EXPECT_FALSE(menu.isEnabled(QStringLiteral("tools")));
-    menu.setEnabled(QStringLiteral("save"), true);
+    // A greyed item and its greyed submenu say why; enabled, they say nothing.
+    EXPECT_EQ(menu.toolTip(QStringLiteral("save")), QStringLiteral("занято"));
+    EXPECT_EQ(menu.toolTip(QStringLiteral("tools")), MenuBinder::emptySubmenuToolTip());
+    menu.setEnabled(QStringLiteral("save"), true, QStringLiteral("занято"));
     EXPECT_TRUE(menu.isEnabled(QStringLiteral("tools")));
+    EXPECT_TRUE(menu.toolTip(QStringLiteral("save")).isEmpty());
+    EXPECT_TRUE(menu.toolTip(QStringLiteral("tools")).isEmpty());
 
     QStringList ids;
     for (const QList<QVariant> &c : changes)

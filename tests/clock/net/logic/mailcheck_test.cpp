@@ -7,6 +7,7 @@
 #include "tests/clock/net/logic/DovecotServer.h"
 #include "tests/support/FeatureFixture.h"
 #include "tests/support/RefusingPort.h"
+#include "tests/support/TestSupport.h"
 
 #include <QTcpServer>
 #include <QTest>
@@ -85,7 +86,7 @@ protected:
     void SetUp() override
     {
         if (const QString why = DovecotServer::unavailable(); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
+            VREMIX_SKIP_WITHOUT_TOOL(why.toStdString());
         server.addUser(QStringLiteral("alice"), QStringLiteral("secret"));
         server.addUser(QStringLiteral("bob"), QStringLiteral("hunter2"));
         server.addUser(QStringLiteral("carol"), QStringLiteral("secret"));

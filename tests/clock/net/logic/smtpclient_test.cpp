@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         if (!s_skip.isEmpty())
-            GTEST_SKIP() << s_skip.toStdString();
+            VREMIX_SKIP_WITHOUT_TOOL(s_skip.toStdString());
         options.extraCaCertificates = s_server->certificates;
         options.implicitTlsPort = s_server->tlsPort;
         options.timeoutMs = 5000;

@@ -1,9 +1,10 @@
 // The informer windows from the clock's menu: the settings window against the
-// informer file, and the viewer when its web view module is missing.
+// informer file, and the viewer program as the clock starts, raises, ends and
+// reports it (a stand-in script plays the viewer).
 #include "clock/core/logic/ClockApp.h"
 #include "clock/net/logic/InformerFile.h"
+#include "clock/net/logic/InformerViewerProcess.h"
 #include "clock/net/ui/InformerSettingsWindow.h"
-#include "clock/net/ui/InformerViewer.h"
 #include "clock/net/ui/Informers.h"
 #include "common/Cp1251.h"
 #include "tests/support/UiFixture.h"
@@ -29,8 +30,7 @@ class InformerWindowsTest : public test::UiFixture
 protected:
     InformerWindowsTest()
     {
-        informers = std::make_unique<Informers>(ctx, tools,
-                                                dir.filePath(QStringLiteral("no-such-module.so")),
+        informers = std::make_unique<Informers>(ctx, tools, dir.filePath(QStringLiteral("viewer")),
                                                 [this](int topic) { topics.append(topic); });
         menu.finishBinding();
     }
@@ -154,36 +154,68 @@ TEST_F(InformerWindowsTest, TheListFollowsTheFileOnActivation)
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("Извне")});
 }
 
-TEST_F(InformerWindowsTest, EachWindowOpensOnce)
+TEST_F(InformerWindowsTest, TheSettingsWindowOpensOnce)
 {
     EXPECT_EQ(openSettings(), openSettings());
-    menu.trigger(QStringLiteral("informerView"));
-    ToolWindow *viewer = tools.find(InformerViewer::windowName());
-    ASSERT_TRUE(viewer);
-    menu.trigger(QStringLiteral("informerView"));
-    EXPECT_EQ(tools.find(InformerViewer::windowName()), viewer);
-    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Информеры"));
+    EXPECT_EQ(openSettings()->windowTitle(), QStringLiteral("Настройка информеров"));
 }
 
-TEST_F(InformerWindowsTest, WithoutTheModuleTheViewerSaysSoAndStillGenerates)
+namespace {
+
+// A stand-in viewer: logs its start, its arguments and each line the clock
+// sends, answers "show" with a help request, and logs its end when the clock
+// closes its input.
+void writeViewer(const QString &path, const QString &log, const QByteArray &body = {})
 {
+    const QByteArray script = "#!/bin/sh\n"
+                              "echo \"start $#\" >> '" +
+                              log.toUtf8() + "'\n" + body +
+                              "echo shown\n"
+                              "while read line; do\n"
+                              "  echo \"$line\" >> '" +
+                              log.toUtf8() +
+                              "'\n"
+                              "  [ \"$line\" = show ] && echo 'help 18'\n"
+                              "done\n"
+                              "echo end >> '" +
+                              log.toUtf8() + "'\n";
+    test::writeAll(path, script);
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+}
+
+} // namespace
+
+TEST_F(InformerWindowsTest, TheViewerRunsOnceComesToTheFrontAndEndsWithTheClock)
+{
+    const QString log = dir.filePath(QStringLiteral("viewer.log"));
+    writeViewer(dir.filePath(QStringLiteral("viewer")), log);
     menu.trigger(QStringLiteral("informerView"));
-    auto *viewer = qobject_cast<InformerViewer *>(tools.find(InformerViewer::windowName()));
-    ASSERT_TRUE(viewer);
-    EXPECT_FALSE(viewer->browser());
-    auto *missing = viewer->findChild<QLabel *>(QStringLiteral("missing"));
-    ASSERT_TRUE(missing);
-    EXPECT_TRUE(missing->text().contains(QStringLiteral("no-such-module.so")));
-    for (const char *caption :
-         {"Сгенерировать и открыть", "Обновить ", "Сохранить", "Печать ", "Предпросмотр печати"}) {
-        QPushButton *b = findButton(viewer, QString::fromUtf8(caption));
-        ASSERT_TRUE(b) << caption;
-        EXPECT_FALSE(b->isEnabled()) << caption;
-    }
-    click(viewer, QStringLiteral("Help"));
-    EXPECT_EQ(topics, QList<int>{18});
-    // The page itself needs no web view.
-    viewer->generateAndOpen();
-    EXPECT_TRUE(QFile::exists(informers->pagePath()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return informers->viewer().isRunning(); }, 5000));
+    // Again: the running viewer is brought to the front, no second starts.
+    menu.trigger(QStringLiteral("informerView"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topics == QList<int>{18}; }, 5000));
+    informers->closeViewer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !informers->viewer().isRunning(); }, 5000));
+    EXPECT_EQ(QString::fromUtf8(test::readAll(log)), QStringLiteral("start 2\nshow\nend\n"));
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(InformerWindowsTest, AViewerThatCannotRunIsReportedAndTheClockGoesOn)
+{
+    // None there.
+    menu.trigger(QStringLiteral("informerView"));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.contains(dir.filePath(QStringLiteral("viewer"))))
+        << prompts.messages[0].text.toStdString();
+
+    // One that fails at its start, as a web engine that refuses to run does.
+    writeViewer(dir.filePath(QStringLiteral("viewer")), dir.filePath(QStringLiteral("viewer.log")),
+                "echo 'the engine refuses to start' >&2\nexit 1\n");
+    menu.trigger(QStringLiteral("informerView"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.messages.size() == 2; }, 5000));
+    EXPECT_EQ(prompts.messages[1].title, clock::applicationTitle());
+    EXPECT_EQ(prompts.messages[1].text,
+              QStringLiteral("Просмотр информеров завершился с ошибкой (код 1).\n\n"
+                             "the engine refuses to start"));
+    EXPECT_FALSE(informers->viewer().isRunning());
 }

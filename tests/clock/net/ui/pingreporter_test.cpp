@@ -7,6 +7,7 @@
 #include "common/IniFile.h"
 #include "tests/clock/net/logic/SmtpTestServer.h"
 #include "tests/support/FeatureFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <QJsonArray>
 #include <QMessageBox>
@@ -82,7 +83,7 @@ TEST_F(PingReporterTest, TheReportGoesByMailThroughTheSmsServer)
 {
     const QString why = SmtpTestServer::unavailable();
     if (!why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+        VREMIX_SKIP_WITHOUT_TOOL(why.toStdString());
     SmtpTestServer server;
     ASSERT_TRUE(server.start());
     configureSms(server);

@@ -5,6 +5,7 @@
 #include "common/IniFile.h"
 #include "tests/clock/net/logic/SmtpTestServer.h"
 #include "tests/support/FeatureFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -220,7 +221,7 @@ protected:
         SmsWindowTest::SetUp();
         const QString why = SmtpTestServer::unavailable();
         if (!why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
+            VREMIX_SKIP_WITHOUT_TOOL(why.toStdString());
         ASSERT_TRUE(server.start());
         open();
         window->smtpOptions().extraCaCertificates = server.certificates;

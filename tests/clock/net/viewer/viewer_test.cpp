@@ -1,10 +1,12 @@
-// The informer viewer with its real web view: the module loads at first use,
-// shows the generated page, saves it and prints it to PDF, and offers the
-// print and preview dialogs. Offscreen, with the sandbox off for this test
-// only (it runs as root on the build machines).
+// The informer viewer with its real web view: it shows the generated page at a
+// size that shows it, saves it and prints it to PDF, and offers the print and
+// preview dialogs; without a view it says why and still generates. Then the
+// program vremix-informer as the clock runs it. Offscreen, with the sandbox
+// off in this process only (it runs as root on the build machines).
 #include "clock/net/logic/InformerFile.h"
-#include "clock/net/ui/InformerBrowser.h"
-#include "clock/net/ui/InformerViewer.h"
+#include "clock/net/logic/InformerViewerProcess.h"
+#include "clock/net/viewer/InformerViewer.h"
+#include "clock/net/viewer/WebInformerBrowser.h"
 #include "common/Cp1251.h"
 #include "tests/support/FakePrompts.h"
 #include "tests/support/TestSupport.h"
@@ -19,17 +21,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace vremix;
 using namespace vremix::net;
 
 namespace {
-
-// Whether Qt WebEngine is in this process.
-bool webEngineMapped()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
-}
 
 QPushButton *button(QWidget *w, const QString &caption)
 {
@@ -82,13 +79,10 @@ protected:
 
 TEST_F(ViewerTest, GeneratesShowsSavesAndPrintsThePage)
 {
-    // The web engine comes with the first viewer, not before.
-    EXPECT_FALSE(webEngineMapped());
-    InformerViewer viewer(QStringLiteral(INFORMER_BROWSER_MODULE), informerFile, page, prompts,
+    InformerViewer viewer(informerFile, page, std::nullopt, prompts,
                           [this](int t) { topics << t; });
-    EXPECT_TRUE(webEngineMapped());
-    InformerBrowser *browser = viewer.browser();
-    ASSERT_TRUE(browser) << viewer.moduleProblem().toStdString();
+    WebInformerBrowser *browser = viewer.browser();
+    ASSERT_TRUE(browser);
     int loads = 0;
     bool lastOk = false;
     browser->setLoadedHandler([&](bool ok) {
@@ -96,6 +90,10 @@ TEST_F(ViewerTest, GeneratesShowsSavesAndPrintsThePage)
         lastOk = ok;
     });
     viewer.show();
+    // The page gets most of the (800 by 600 offscreen) screen, not a strip.
+    EXPECT_GE(viewer.width(), 700);
+    EXPECT_GE(viewer.height(), 500);
+    EXPECT_GE(browser->widget()->height(), viewer.height() * 3 / 4);
     // Before any generation the view opens the missing page and says so itself.
     ASSERT_TRUE(QTest::qWaitFor([&] { return loads == 1; }, 20000));
 
@@ -140,6 +138,71 @@ TEST_F(ViewerTest, GeneratesShowsSavesAndPrintsThePage)
     QTest::mouseClick(button(&viewer, QStringLiteral("Help")), Qt::LeftButton);
     EXPECT_EQ(topics, QList<int>{18});
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(ViewerTest, WithoutAViewItSaysWhyAndStillGenerates)
+{
+    InformerViewer viewer(informerFile, page, QStringLiteral("нет веб-движка. Вторая фраза."),
+                          prompts, [this](int t) { topics << t; });
+    EXPECT_FALSE(viewer.browser());
+    viewer.show();
+    EXPECT_EQ(viewer.missingViewText(),
+              QStringLiteral("Просмотр информеров недоступен: нет веб-движка. Вторая фраза."));
+    // Every greyed button says why.
+    for (const char *caption : {"Обновить ", "Сохранить", "Печать ", "Предпросмотр печати"}) {
+        QPushButton *b = button(&viewer, QString::fromUtf8(caption));
+        ASSERT_TRUE(b) << caption;
+        EXPECT_FALSE(b->isEnabled()) << caption;
+        EXPECT_EQ(b->toolTip(),
+                  QStringLiteral("Недоступно: нет просмотра страницы (нет веб-движка)"))
+            << caption;
+    }
+    // Generating needs no view.
+    QPushButton *generate = button(&viewer, QStringLiteral("Сгенерировать и открыть"));
+    ASSERT_TRUE(generate);
+    EXPECT_TRUE(generate->isEnabled());
+    QTest::mouseClick(generate, Qt::LeftButton);
+    EXPECT_TRUE(test::readAll(page).contains("USD 90"));
+    EXPECT_TRUE(viewer.missingViewText().endsWith(QStringLiteral("Страница информеров создана: ") +
+                                                  QDir::toNativeSeparators(page)));
+    QTest::mouseClick(button(&viewer, QStringLiteral("Help")), Qt::LeftButton);
+    EXPECT_EQ(topics, QList<int>{18});
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(ViewerTest, TheProgramRunsOnceTalksToTheClockAndEndsWithIt)
+{
+    // As root the program must not end as Chromium would have it, but show its
+    // window and say why there is no view: its child does not inherit this
+    // process's sandbox switches.
+    const bool root = geteuid() == 0;
+    const QByteArray sandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (root) {
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    }
+    InformerViewerProcess viewer(QStringLiteral(INFORMER_PROGRAM));
+    QList<bool> shown;
+    QStringList failures;
+    QObject::connect(&viewer, &InformerViewerProcess::shown,
+                     [&](bool withView) { shown << withView; });
+    QObject::connect(&viewer, &InformerViewerProcess::failed,
+                     [&](const QString &why) { failures << why; });
+    viewer.open({informerFile, page});
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandbox);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty() || !failures.isEmpty(); }, 30000));
+    EXPECT_EQ(shown, QList<bool>{!root}) << failures.join(u'\n').toStdString();
+    // Opened again, the same viewer comes to the front.
+    viewer.open({informerFile, page});
+    QTest::qWait(200);
+    EXPECT_TRUE(viewer.isRunning());
+    EXPECT_EQ(shown.size(), 1);
+    // The clock ends: so does the viewer, cleanly.
+    viewer.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer.isRunning(); }, 20000));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
 }
 
 int main(int argc, char **argv)
