@@ -5,6 +5,7 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/TestSupport.h"
 
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -99,4 +100,16 @@ TEST_F(CompatibilityWindowTest, PasswordsToSealWaitForTheKeyWithoutFreezingTheWi
     EXPECT_EQ(CredentialCodec(&protection).readPassword(stored, QString()).value,
               QStringLiteral("pw-old-1"));
     EXPECT_TRUE(memo()->toPlainText().startsWith(QStringLiteral("Обработка произведена")));
+}
+
+TEST(SovmestApplication, IsTitledAsItsWindowAndSpeaksRussian)
+{
+    sovmest::configureApplication();
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Совместимость версий Vremix"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(),
+              QStringLiteral("Совместимость версий Vremix"));
+    // Qt's own buttons and dialogs, whatever the session's locale (C here).
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    EXPECT_EQ(QCoreApplication::translate("QColorDialog", "Select Color"),
+              QStringLiteral("Выбор цвета"));
 }
