@@ -12,7 +12,9 @@ WORK=$(mktemp -d)
 PIDS=()
 source "$(dirname "$0")/xvfb.sh"
 cleanup() {
+  # The clock saves its files as it ends: let it, before the folder goes.
   for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
   [ -n "${BENCH_XVFB:-}" ] && kill "$BENCH_XVFB" 2>/dev/null || true
   rm -rf "$WORK"
 }

@@ -1,6 +1,6 @@
 #include "common/Profile.h"
 #include "common/platform/linux/DesktopShell.h"
-#include "common/platform/linux/UserKeyProtection.h"
+#include "common/platform/linux/keys/UserKeyProtection.h"
 #include "sovmest/ui/CompatibilityWindow.h"
 
 #include <QApplication>

@@ -45,4 +45,7 @@ public:
     virtual QString problem() const = 0;
 };
 
+// Where the user's key file lives when no keyring takes the key.
+QString defaultProtectionKeyFile();
+
 } // namespace vremix

@@ -91,9 +91,12 @@ SkinLibrary::SkinLibrary(QString skinFolder)
         return;
     const QDir folder(std::move(skinFolder));
     // FIFOs, sockets and devices are listed too, so that leaving them out is told.
-    const QFileInfoList files =
-        folder.entryInfoList({QStringLiteral("*.qss")}, QDir::Files | QDir::System, QDir::Name);
+    // The suffix is matched here rather than by a name filter, which would
+    // compile a regular expression (and map PCRE) in every clock's start.
+    const QFileInfoList files = folder.entryInfoList(QDir::Files | QDir::System, QDir::Name);
     for (const QFileInfo &file : files) {
+        if (!file.fileName().endsWith(QLatin1String(".qss"), Qt::CaseInsensitive))
+            continue;
         const QString path = file.filePath();
         QString whyNot;
         if (const std::optional<QByteArray> bytes = readFolderFile(path, whyNot))

@@ -8,7 +8,7 @@
 #include "common/CredentialCodec.h"
 #include "common/CredentialFiles.h"
 #include "common/IniFile.h"
-#include "common/platform/linux/UserKeyProtection.h"
+#include "common/platform/linux/keys/UserKeyProtection.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "common/platform/linux/UserKeyProtection.h"
+#include "common/platform/linux/keys/UserKeyProtection.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDBusConnection>

@@ -6,11 +6,11 @@
 #include "common/platform/linux/DesktopPower.h"
 #include "common/platform/linux/DesktopShell.h"
 #include "common/platform/linux/IcmpEcho.h"
+#include "common/platform/linux/LazyKeyProtection.h"
 #include "common/platform/linux/LazySoundService.h"
 #include "common/platform/linux/LogindPower.h"
 #include "common/platform/linux/NetworkOnlineState.h"
 #include "common/platform/linux/TimedatedClock.h"
-#include "common/platform/linux/UserKeyProtection.h"
 #include "common/platform/linux/XdgDesktop.h"
 #include "common/platform/linux/XkbKeyboardLayout.h"
 
@@ -22,7 +22,9 @@ struct LinuxServices
     explicit LinuxServices(const Profile &profile)
         : sound(LazySoundService::modulePath(profile.programDir()),
                 profile.deliveredFile(u"sounds")),
-          desktopPower(power), desktop(XdgDesktop::forCurrentUser(profile.userName()))
+          desktopPower(power), desktop(XdgDesktop::forCurrentUser(profile.userName())),
+          protection(LazyKeyProtection::modulePath(profile.programDir()),
+                     defaultProtectionKeyFile())
     {
     }
 
@@ -40,7 +42,7 @@ struct LinuxServices
     XdgDesktop desktop;
     TimedatedClock systemClock;
     XkbKeyboardLayout keyboard;
-    UserKeyProtection protection{UserKeyProtection::defaultKeyFile()};
+    LazyKeyProtection protection;
     NetworkOnlineState online;
     IcmpEcho echo;
 };

@@ -1,7 +1,7 @@
 // libsecret (GLib) first: its headers use the word Qt defines as a macro.
 #include <libsecret/secret.h>
 
-#include "common/platform/linux/SecretServiceKey.h"
+#include "common/platform/linux/keys/SecretServiceKey.h"
 
 namespace vremix::secretservice {
 namespace {

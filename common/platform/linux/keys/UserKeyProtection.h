@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/platform/DataProtection.h"
-#include "common/platform/linux/SecretServiceKey.h"
+#include "common/platform/linux/keys/SecretServiceKey.h"
 
 #include <QByteArray>
 #include <QPointer>

@@ -1,6 +1,7 @@
-#include "common/platform/linux/UserKeyProtection.h"
+#include "common/platform/linux/keys/UserKeyProtection.h"
+#include "common/platform/DataProtection.h"
 
-#include "common/platform/linux/SecretServiceKey.h"
+#include "common/platform/linux/keys/SecretServiceKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,8 +55,7 @@ UserKeyProtection::~UserKeyProtection() = default;
 
 QString UserKeyProtection::defaultKeyFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Vremix/protection.key");
+    return defaultProtectionKeyFile();
 }
 
 QString UserKeyProtection::keySource() const

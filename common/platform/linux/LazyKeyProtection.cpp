@@ -1,0 +1,76 @@
+#include "common/platform/linux/LazyKeyProtection.h"
+
+#include <QDir>
+#include <QLibrary>
+#include <QTimer>
+
+namespace vremix {
+
+using CreateKeyProtection = DataProtection *(*)(const QString &);
+
+LazyKeyProtection::LazyKeyProtection(QString modulePath, QString keyFile)
+    : m_modulePath(std::move(modulePath)), m_keyFile(std::move(keyFile))
+{
+}
+
+LazyKeyProtection::~LazyKeyProtection() = default;
+
+QString LazyKeyProtection::modulePath(const QString &programDir)
+{
+    return programDir + QStringLiteral("libvremix_keys.so");
+}
+
+DataProtection *LazyKeyProtection::real() const
+{
+    if (!m_real && m_loadProblem.isEmpty()) {
+        // The module stays loaded until the program ends: QLibrary keeps it.
+        QLibrary module(m_modulePath);
+        const auto create =
+            reinterpret_cast<CreateKeyProtection>(module.resolve("vremixCreateKeyProtection"));
+        if (create)
+            m_real.reset(create(m_keyFile));
+        if (!m_real)
+            m_loadProblem = QStringLiteral("не загружен модуль ключа %1 (%2)")
+                                .arg(QDir::toNativeSeparators(m_modulePath), module.errorString());
+    }
+    return m_real.get();
+}
+
+void LazyKeyProtection::prepareKey(KeyNeed need, QObject *context, std::function<void()> done)
+{
+    if (DataProtection *p = real()) {
+        p->prepareKey(need, context, std::move(done));
+        return;
+    }
+    // No key can come: the answer is at once, yet never inside the call.
+    QTimer::singleShot(0, context, [done = std::move(done)] {
+        if (done)
+            done();
+    });
+}
+
+bool LazyKeyProtection::canSeal() const
+{
+    const DataProtection *p = real();
+    return p && p->canSeal();
+}
+
+std::optional<QByteArray> LazyKeyProtection::protect(const QByteArray &plain)
+{
+    DataProtection *p = real();
+    return p ? p->protect(plain) : std::nullopt;
+}
+
+std::optional<QByteArray> LazyKeyProtection::unprotect(const QByteArray &sealed)
+{
+    DataProtection *p = real();
+    return p ? p->unprotect(sealed) : std::nullopt;
+}
+
+QString LazyKeyProtection::problem() const
+{
+    const DataProtection *p = real();
+    return p ? p->problem() : m_loadProblem;
+}
+
+} // namespace vremix
