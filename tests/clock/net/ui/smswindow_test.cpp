@@ -257,6 +257,22 @@ TEST_F(SmsWindowTest, ArrowKeysChooseInBothListsAsAClickDoes)
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
+TEST_F(SmsWindowTest, AnUnreadableFieldIsNamedWithItsQuotesOnce)
+{
+    writeAll(files.settings, toCp1251(u"[Настройки]\r\nСервер=!!broken\r\n"_s));
+    writeAll(files.book, toCp1251(u"[Мама]\r\nАдрес=!!broken\r\nШлюз=Оператор\r\n"_s));
+    open();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    pick(child<QListWidget>("recipients"), u"Мама"_s);
+    ASSERT_EQ(prompts.messages.size(), 2); // one click, one box
+    const QString names[] = {u"«Сервер» настроек SMS"_s, u"«Адрес» адресата «Мама»"_s};
+    for (int i = 0; i < 2; ++i) {
+        const QString &text = prompts.messages[i].text;
+        EXPECT_TRUE(text.contains(names[i])) << text.toStdString();
+        EXPECT_FALSE(text.contains(u"««"_s) || text.contains(u"»»"_s)) << text.toStdString();
+    }
+}
+
 TEST_F(SmsWindowTest, TransliterationFillsTheSecondMemo)
 {
     open();
