@@ -10,6 +10,7 @@ usage: smtp_server.py OUTDIR CERT KEY PLAIN_PORT TLS_PORT BARE_PORT
 """
 import asyncio
 import base64
+import contextlib
 import json
 import os
 import ssl
@@ -51,7 +52,8 @@ class Handler:
             open(HOLDING, "w").close()
             while os.path.exists(HOLD):
                 await asyncio.sleep(0.02)
-            os.remove(HOLDING)
+            with contextlib.suppress(FileNotFoundError):
+                os.remove(HOLDING)
         raw = envelope.original_content
         msg = message_from_bytes(raw, policy=policy.default)
         parts = []
