@@ -23,7 +23,7 @@ CredentialCodec::Result CredentialCodec::encodeText(QStringView text, const QStr
 {
     if (std::optional<QString> encoded = xxeEncode(text))
         return ok(*encoded);
-    return fail(QStringLiteral("Значение поля «%1» длиннее %2 байт (%3) и не может быть "
+    return fail(QStringLiteral("Значение поля %1 длиннее %2 байт (%3) и не может быть "
                                "сохранено. Сократите его.")
                     .arg(field)
                     .arg(kMaxTextBytes)
@@ -34,7 +34,7 @@ CredentialCodec::Result CredentialCodec::decodeText(QStringView stored, const QS
 {
     if (std::optional<QString> plain = xxeDecode(stored))
         return ok(*plain);
-    return fail(QStringLiteral("Значение поля «%1» в файле настроек повреждено и не может быть "
+    return fail(QStringLiteral("Значение поля %1 в файле настроек повреждено и не может быть "
                                "прочитано. Введите его заново.")
                     .arg(field));
 }
@@ -79,7 +79,7 @@ CredentialCodec::Result CredentialCodec::writePassword(const QString &password,
     if (!isSecret(password))
         return encodeText(password, field);
     const QString noKey =
-        QStringLiteral("Поле «%1» не может быть сохранено: нет ключа защиты паролей").arg(field);
+        QStringLiteral("Поле %1 не может быть сохранено: нет ключа защиты паролей").arg(field);
     if (!m_protection)
         return fail(noKey + u'.');
     const std::optional<QByteArray> sealed = m_protection->protect(password.toUtf8());
@@ -94,7 +94,7 @@ CredentialCodec::Result CredentialCodec::readPassword(QStringView stored,
     if (!isPasswordForm(stored))
         return decodeText(stored, field);
     const QString unreadable =
-        QStringLiteral("Поле «%1» не удаётся расшифровать: оно повреждено или сохранено "
+        QStringLiteral("Поле %1 не удаётся расшифровать: оно повреждено или сохранено "
                        "другим пользователем. Введите пароль заново.")
             .arg(field);
     const auto base64 = QByteArray::fromBase64Encoding(
@@ -105,7 +105,7 @@ CredentialCodec::Result CredentialCodec::readPassword(QStringView stored,
     // No key at hand (a locked keyring, none answering): nothing is wrong
     // with the value, which stays in the file as it is.
     if (!plain && !m_protection->canSeal())
-        return fail(QStringLiteral("Поле «%1» сейчас не удаётся расшифровать: %2. Пароль "
+        return fail(QStringLiteral("Поле %1 сейчас не удаётся расшифровать: %2. Пароль "
                                    "сохранён в файле как был; он откроется, когда ключ будет "
                                    "доступен.")
                         .arg(field, m_protection->problem()));

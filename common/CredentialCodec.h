@@ -18,7 +18,8 @@ class DataProtection;
 // form, so they need no key.
 //
 // Every call returns the value or a message for the user that names the
-// field ("Логин", "Пароль" of some account), never the value itself.
+// field, never the value itself. `field` is the name whole, with its own
+// quotes: «Логин» ящика «Первый».
 class CredentialCodec
 {
 public:

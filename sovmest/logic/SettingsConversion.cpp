@@ -105,7 +105,7 @@ private:
     {
         const bool present = ini.valueExists(k.section, k.key);
         const QString value = ini.readString(k.section, k.key, kNo);
-        const QString field = QStringLiteral("%1» [%2] файла «%3").arg(k.key, k.section, m_file);
+        const QString field = QStringLiteral("«%1» [%2] файла «%3»").arg(k.key, k.section, m_file);
         switch (stepFor(value, present, k.isPassword, mark)) {
         case Step::Keep:
             return;

@@ -10,7 +10,7 @@ using namespace vremix;
 
 namespace {
 
-const QString kField = QStringLiteral("Логин» ящика «Первый");
+const QString kField = QStringLiteral("«Логин» ящика «Первый»");
 
 QString bytesOf(int n)
 {

@@ -222,8 +222,9 @@ QList<ClockKey> buildClockTable()
 
     r.boolean(
         g, QStringLiteral("Пинг"), false, [](S & s) -> auto & { return s.ping.on; });
+    // 0 is kept: the ping monitor stays on and its timer never fires.
     r.number(
-        g, QStringLiteral("Пинг_интервал"), K::Positive, 300000,
+        g, QStringLiteral("Пинг_интервал"), K::Integer, 300000,
         [](S & s) -> auto & { return s.ping.intervalMs; });
     r.boolean(
         g, QStringLiteral("Пинг_оповещение"), false,

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QAbstractSocket>
 #include <QList>
 #include <QSslCertificate>
+#include <QSslError>
 #include <QSslSocket>
 #include <QString>
 
@@ -18,5 +20,11 @@ QSslSocket *checkedSocket(QObject *owner, const QList<QSslCertificate> &extraAut
 // else the socket's own error.
 QString connectionError(const QString &host, int port, const QString &sslProblem,
                         const QAbstractSocket &socket);
+
+// A socket's or a certificate's error in the user's words, without a final
+// full stop. What has no words of its own gets a lead-in before the library's
+// (English) text.
+QString socketErrorText(QAbstractSocket::SocketError error, const QString &libraryText);
+QString sslErrorText(const QSslError &error);
 
 } // namespace vremix::net

@@ -17,7 +17,7 @@ QString accountCaption(int account)
 
 QString mailFieldName(int account, QStringView key)
 {
-    return QStringLiteral("%1» ящика «%2").arg(key.toString(), accountCaption(account));
+    return QStringLiteral("«%1» ящика «%2»").arg(key.toString(), accountCaption(account));
 }
 
 bool MailAccount::hasUnreadable() const

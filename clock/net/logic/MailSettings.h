@@ -60,7 +60,7 @@ struct MailSettings
 
 // "Первый" … "Пятый".
 QString accountCaption(int account);
-// The field as messages name it, inside «»: «Логин» ящика «Первый».
+// The field as messages name it: «Логин» ящика «Первый».
 QString mailFieldName(int account, QStringView key);
 
 // Reads mail.ini; a missing file or key gives its default. A credential that

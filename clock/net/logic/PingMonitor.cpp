@@ -52,13 +52,18 @@ QString PingMonitor::resultsPath(const clock::ClockContext &ctx)
 void PingMonitor::followSettings()
 {
     const clock::PingSettings &ping = m_ctx.store.get().ping;
-    if (ping.intervalMs > 0 && m_timer.interval() != ping.intervalMs)
-        m_timer.setInterval(ping.intervalMs);
-    if (ping.on && !m_timer.isActive())
-        m_timer.start();
-    else if (!ping.on && m_timer.isActive()) {
+    // An interval of 0 keeps the monitor switched on, but its timer never
+    // fires.
+    if (ping.on && ping.intervalMs > 0) {
+        if (m_timer.interval() != ping.intervalMs)
+            m_timer.setInterval(ping.intervalMs);
+        if (!m_timer.isActive())
+            m_timer.start();
+    } else if (m_timer.isActive()) {
         m_timer.stop();
-        stop();
+        // Switched off: the cycle under way goes too.
+        if (!ping.on)
+            stop();
     }
 }
 

@@ -221,6 +221,10 @@ void Pop3Client::onLine(const QByteArray &line)
         m_state = State::ListLines;
         return;
     case State::Quit:
+        // A server that could not end the session cleanly (an update it could
+        // not make) says so like any other refusal.
+        if (!status->ok)
+            return fail(serverSays(*status));
         return succeed();
     default:
         return;

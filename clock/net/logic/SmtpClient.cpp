@@ -1,6 +1,7 @@
 #include "clock/net/logic/SmtpClient.h"
 
 #include "clock/net/logic/CheckedSocket.h"
+#include "common/Cp1251.h"
 #include "common/FileRead.h"
 
 #include <QFileInfo>
@@ -191,11 +192,13 @@ void SmtpClient::onReply(const SmtpReply &reply)
     case State::Auth:
         if (reply.code != 334)
             return refused();
-        return command(m_server.login.toUtf8().toBase64(), State::AuthLogin);
+        // In code page 1251 like everything the settings hold, and like the
+        // mail check's USER and PASS, so one login reaches both servers alike.
+        return command(toCp1251(m_server.login).toBase64(), State::AuthLogin);
     case State::AuthLogin:
         if (reply.code != 334)
             return refused();
-        return command(m_server.password.toUtf8().toBase64(), State::AuthPassword);
+        return command(toCp1251(m_server.password).toBase64(), State::AuthPassword);
     case State::AuthPassword:
         if (reply.code != 235)
             return fail(QStringLiteral("Сервер %1 не принял логин или пароль: %2")

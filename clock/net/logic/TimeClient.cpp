@@ -1,5 +1,6 @@
 #include "clock/net/logic/TimeClient.h"
 
+#include "clock/net/logic/CheckedSocket.h"
 #include "clock/net/logic/TimeAnswer.h"
 
 #include <QTcpSocket>
@@ -80,23 +81,13 @@ void TimeClient::failed()
         finish(std::move(r));
         return;
     }
-    if (m_host.isEmpty()) {
+    if (m_host.isEmpty())
         r.connectError = QStringLiteral("Не указан сервер времени.");
-    } else {
-        switch (m_socket->error()) {
-        case QAbstractSocket::HostNotFoundError:
-            r.connectError = QStringLiteral("Сервер времени «%1» не найден.").arg(m_host);
-            break;
-        case QAbstractSocket::ConnectionRefusedError:
-            r.connectError = QStringLiteral("Сервер времени %1 отказал в соединении (порт %2).")
-                                 .arg(m_host)
-                                 .arg(m_port);
-            break;
-        default:
-            r.connectError = QStringLiteral("Нет соединения с сервером времени %1: %2")
-                                 .arg(m_host, m_socket->errorString());
-        }
-    }
+    else
+        r.connectError = QStringLiteral("Нет соединения с сервером времени %1 (порт %2): %3.")
+                             .arg(m_host)
+                             .arg(m_port)
+                             .arg(socketErrorText(m_socket->error(), m_socket->errorString()));
     finish(std::move(r));
 }
 

@@ -13,7 +13,14 @@
 
 namespace vremix::net {
 
-PingReporter::PingReporter(const clock::ClockContext &ctx, Notice &box) : m_ctx(ctx), m_box(box) {}
+PingReporter::PingReporter(const clock::ClockContext &ctx, Notice &box) : m_ctx(ctx), m_box(box)
+{
+    QObject::connect(&m_client, &SmtpClient::finished, &m_client, [this](const SmtpResult &r) {
+        if (!r.ok)
+            error(QStringLiteral("Отчёт о пинге не отправлен по почте.\n") + r.error);
+        reportDone(r.ok);
+    });
+}
 
 PingReporter::~PingReporter() = default;
 
@@ -30,49 +37,61 @@ void PingReporter::error(const QString &text)
 void PingReporter::mailReport(const QString &recipients, const QString &report,
                               std::function<void(bool)> done)
 {
+    // A report whose mail is still under way when the next cycle ends is not
+    // dropped: each goes out, and is answered, in turn.
+    m_jobs.append({recipients, report, std::move(done)});
+    sendNext();
+}
+
+void PingReporter::sendNext()
+{
+    if (m_sending || m_jobs.isEmpty())
+        return;
+    m_sending = true;
     QStringList problems;
     SmsSettings s = loadSmsSettings(IniFile(SmsSender::files(m_ctx).settings),
                                     CredentialCodec(m_ctx.platform.protection), &problems, false);
     // A sealed password needs the key, which is asked for without waiting.
     if (s.waitsForKey() && m_ctx.platform.protection) {
         m_ctx.platform.protection->prepareKey(
-            DataProtection::KeyNeed::Open, &m_client,
-            [this, s, problems, recipients, report, done]() mutable {
+            DataProtection::KeyNeed::Open, &m_client, [this, s, problems]() mutable {
                 openSealedPassword(s, CredentialCodec(m_ctx.platform.protection), &problems);
-                sendReport(s, problems, recipients, report, done);
+                sendReport(s, problems);
             });
         return;
     }
     openSealedPassword(s, CredentialCodec(m_ctx.platform.protection), &problems);
-    sendReport(s, problems, recipients, report, std::move(done));
+    sendReport(s, problems);
 }
 
-void PingReporter::sendReport(const SmsSettings &s, const QStringList &problems,
-                              const QString &recipients, const QString &report,
-                              std::function<void(bool)> done)
+void PingReporter::sendReport(const SmsSettings &s, const QStringList &problems)
 {
+    const MailJob &job = m_jobs.first();
     if (!s.hasServer()) {
         error(QStringLiteral("Отчёт о пинге не отправлен по почте: в окне «Отправка SMS/E-Mail» "
                              "не указан сервер SMTP.") +
               (problems.isEmpty() ? QString() : u'\n' + problems.join(u'\n')));
-        done(false);
+        reportDone(false);
         return;
     }
     MailMessage m;
     m.senderName = s.senderName;
     m.senderAddress = s.senderAddress;
-    m.recipients = recipients;
+    m.recipients = job.recipients;
     m.subject = QStringLiteral("Ping");
-    m.bodyLines = report.split(u'\n');
+    m.bodyLines = job.report.split(u'\n');
     m.date = m_ctx.now();
-    m_client.disconnect();
-    QObject::connect(
-        &m_client, &SmtpClient::finished, &m_client, [this, done](const SmtpResult &r) {
-            if (!r.ok)
-                error(QStringLiteral("Отчёт о пинге не отправлен по почте.\n") + r.error);
-            done(r.ok);
-        });
     m_client.send(s.server, m, QString(), m_options);
+}
+
+void PingReporter::reportDone(bool sent)
+{
+    if (m_jobs.isEmpty())
+        return;
+    const MailJob job = m_jobs.takeFirst();
+    m_sending = false;
+    job.done(sent);
+    sendNext();
 }
 
 void PingReporter::announceReport(const QString &report)

@@ -47,6 +47,45 @@ QPlainTextEdit *memoBox(QWidget *parent, const char *name, const QString &access
     return memo;
 }
 
+// Runs `choose` for the row a person picks in `list`, by the arrow keys as
+// well as by the mouse: every newly selected row, and a click on the row that
+// was selected already (which shows it again over what was typed since).
+// Selection rather than the current row: the list makes its first row current
+// on mere focus, and that is no choice.
+class ListChoice : public QObject
+{
+public:
+    ListChoice(QListWidget *list, std::function<void(const QString &)> choose)
+        : QObject(list), m_list(list)
+    {
+        list->viewport()->installEventFilter(this);
+        connect(list, &QListWidget::itemSelectionChanged, this, [list, choose] {
+            const QList<QListWidgetItem *> selected = list->selectedItems();
+            if (!selected.isEmpty())
+                choose(selected.first()->text());
+        });
+        // A click that selected its row was answered by that change.
+        connect(list, &QListWidget::itemClicked, this, [this, choose](QListWidgetItem *item) {
+            if (m_list->row(item) == m_selectedAtPress)
+                choose(item->text());
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const QList<QListWidgetItem *> selected = m_list->selectedItems();
+            m_selectedAtPress = selected.isEmpty() ? -1 : m_list->row(selected.first());
+        }
+        return false;
+    }
+
+private:
+    QListWidget *m_list;
+    int m_selectedAtPress = -1;
+};
+
 } // namespace
 
 SmsWindow::SmsWindow(SmsFiles files, DataProtection *protection, Prompts &prompts,
@@ -288,10 +327,8 @@ QWidget *SmsWindow::buildBookPage()
             [this, afterChange] { afterChange(m_book.addGateway()); });
     connect(g[3], &QPushButton::clicked, this,
             [this, afterChange] { afterChange(m_book.removeGateway(m_gatewayName->text())); });
-    connect(m_recipients, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { showRecipient(item->text()); });
-    connect(m_gateways, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { showGateway(item->text()); });
+    new ListChoice(m_recipients, [this](const QString &name) { showRecipient(name); });
+    new ListChoice(m_gateways, [this](const QString &name) { showGateway(name); });
     return page;
 }
 

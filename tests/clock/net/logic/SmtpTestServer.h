@@ -19,8 +19,9 @@ namespace vremix::test {
 
 // The aiosmtpd server of smtp_server.py on loopback: STARTTLS on one port,
 // TLS from the start on another, both with a certificate of its own for
-// localhost and 127.0.0.1, and a third port that offers no TLS at all. The user "alice" logs in
-// with "секрет"; recipients named "nobody@..." are refused.
+// localhost and 127.0.0.1, and a third port that offers no TLS at all. The users "alice" and
+// "почтальон" log in with "секрет", both in code page 1251; recipients named "nobody@..." are
+// refused.
 class SmtpTestServer
 {
 public:
@@ -90,6 +91,30 @@ public:
                        .entryList({QStringLiteral("*.json")}, QDir::Files)
                        .size());
     }
+
+    // Every login tried, as the server decoded it from AUTH LOGIN.
+    QList<QByteArray> logins() const
+    {
+        QFile f(m_dir.filePath(QStringLiteral("out/logins.txt")));
+        QList<QByteArray> list;
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : f.readAll().split('\n'))
+                if (!line.isEmpty())
+                    list.append(QByteArray::fromBase64(line));
+        return list;
+    }
+
+    // While held, a message gets no answer after its DATA.
+    void holdData(bool on)
+    {
+        QFile f(m_dir.filePath(QStringLiteral("out/hold")));
+        if (on)
+            f.open(QIODevice::WriteOnly);
+        else
+            f.remove();
+    }
+    // A message is being held.
+    bool isHolding() const { return QFile::exists(m_dir.filePath(QStringLiteral("out/holding"))); }
 
     QList<QSslCertificate> certificates;
     int plainPort = 0;

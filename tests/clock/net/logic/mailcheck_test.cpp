@@ -329,41 +329,52 @@ private:
 
 } // namespace
 
-TEST_F(MailCheckTest, WithoutCapabilitiesTheDialogueGoesOnAndABrokenListIsAnError)
+TEST_F(MailCheckTest, WithoutCapabilitiesTheDialogueGoesOnAndABrokenListOrQuitIsAnError)
 {
     const QHash<QByteArray, QByteArray> base{{"CAPA", "-ERR no\r\n"},
                                              {"USER", "+OK\r\n"},
                                              {"PASS", "+OK in\r\n"},
                                              {"STAT", "+OK 2 300\r\n"},
+                                             {"LIST", "+OK\r\n1 100\r\n2 200\r\n.\r\n"},
                                              {"QUIT", "+OK bye\r\n"}};
     struct Case
     {
-        QByteArray list;
+        QByteArray command;
+        QByteArray reply;
         std::optional<qint64> size; // nullopt: an error
     };
     const Case cases[] = {
-        {"+OK\r\n1 100\r\n2 200\r\n.\r\n", 300},
-        {"+OK\r\n1 100\r\njunk\r\n.\r\n", std::nullopt},
-        {"-ERR busy\r\n", std::nullopt},
+        {"LIST", base.value("LIST"), 300},
+        {"LIST", "+OK\r\n1 100\r\njunk\r\n.\r\n", std::nullopt},
+        {"LIST", "-ERR busy\r\n", std::nullopt},
+        // The server could not finish the session (e.g. deleting).
+        {"QUIT", "-ERR some deleted messages not removed\r\n", std::nullopt},
     };
     MailCheck &m = make();
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.reply.toStdString());
         QHash<QByteArray, QByteArray> replies = base;
-        replies.insert("LIST", c.list);
+        replies.insert(c.command, c.reply);
         ScriptedPop3 server(replies);
         MailSettings s = m.settings();
         account(s, 0, QStringLiteral("Дом"), server.port(), QStringLiteral("ivan"));
+        s.notify = true;
+        s.onlyOnSizeChange = false;
         m.apply(s);
         prompts.messages.clear();
+        notice.shown.clear();
         ASSERT_TRUE(runToEnd());
         if (c.size) {
             EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages[0].text.toStdString();
             EXPECT_EQ(m.status()[0].size, *c.size);
             EXPECT_EQ(server.commands, (QList<QByteArray>{"CAPA", "USER ivan", "PASS secret",
                                                           "STAT", "LIST", "QUIT"}));
+            EXPECT_EQ(notice.shown.size(), 1);
         } else {
             ASSERT_EQ(prompts.messages.size(), 1);
+            EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("«Дом»")));
             EXPECT_EQ(m.status()[0].count, 0);
+            EXPECT_TRUE(notice.shown.isEmpty());
         }
     }
 }

@@ -275,6 +275,25 @@ TEST_F(PingMonitorTest, TheTimerFollowsTheSettingsAndTheMenuItemPings)
     EXPECT_EQ(monitor->hosts()[0].result, QString());
 }
 
+TEST_F(PingMonitorTest, IntervalZeroKeepsTheSwitchButNeverFires)
+{
+    // From the settings file, as the earlier release wrote it...
+    loadSettings(u"[Настройки]\r\nПинг=1\r\nПинг_интервал=0\r\n"_s);
+    EXPECT_TRUE(store.get().ping.on);
+    EXPECT_FALSE(monitor->timer().isActive());
+
+    // ...and from a running timer.
+    store.update([](clock::ClockSettings &s) { s.ping.intervalMs = 60000; });
+    ASSERT_TRUE(monitor->timer().isActive());
+    EXPECT_EQ(monitor->timer().interval(), 60000);
+    store.update([](clock::ClockSettings &s) { s.ping.intervalMs = 0; });
+    EXPECT_FALSE(monitor->timer().isActive());
+    EXPECT_TRUE(store.get().ping.on);
+    store.update([](clock::ClockSettings &s) { s.ping.intervalMs = 120000; });
+    EXPECT_TRUE(monitor->timer().isActive());
+    EXPECT_EQ(monitor->timer().interval(), 120000);
+}
+
 TEST_F(PingMonitorTest, AnUnwritableResultsFileIsReported)
 {
     QDir(dir.path()).mkdir(u"ivan pingrez.txt"_s); // a folder in its place

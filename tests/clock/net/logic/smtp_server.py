@@ -1,11 +1,16 @@
 """A real SMTP server for the tests, on loopback: aiosmtpd with STARTTLS on
 one port, TLS from the start on another and no TLS at all on a third, AUTH
-LOGIN for one user, and a refused recipient. Each accepted message is written to OUTDIR as N.json: the
-envelope and what Python's e-mail parser reads in the message.
+LOGIN, and a refused recipient. Each accepted message is written to OUTDIR as N.json: the
+envelope and what Python's e-mail parser reads in the message. Every login
+tried is appended to OUTDIR/logins.txt as the Base64 of its bytes. While the
+file OUTDIR/hold exists, a message stays unanswered after its DATA, and
+OUTDIR/holding tells that one is waiting.
 
 usage: smtp_server.py OUTDIR CERT KEY PLAIN_PORT TLS_PORT BARE_PORT
 """
+import asyncio
 import base64
+import contextlib
 import json
 import os
 import ssl
@@ -18,11 +23,18 @@ from aiosmtpd.smtp import AuthResult, LoginPassword
 
 OUT, CERT, KEY = sys.argv[1], sys.argv[2], sys.argv[3]
 PLAIN, TLS, BARE = int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6])
-USER, PASSWORD = b"alice", "секрет".encode()
+# Logins and passwords as a Russian Windows sends them: code page 1251.
+USERS = {b"alice", "почтальон".encode("cp1251")}
+PASSWORD = "секрет".encode("cp1251")
+HOLD, HOLDING = os.path.join(OUT, "hold"), os.path.join(OUT, "holding")
 
 
 def authenticate(server, session, envelope, mechanism, data):
-    ok = isinstance(data, LoginPassword) and data.login == USER and data.password == PASSWORD
+    if not isinstance(data, LoginPassword):
+        return AuthResult(success=False, handled=False)
+    with open(os.path.join(OUT, "logins.txt"), "a") as f:
+        f.write(base64.b64encode(data.login).decode() + "\n")
+    ok = data.login in USERS and data.password == PASSWORD
     return AuthResult(success=ok, handled=False)
 
 
@@ -36,6 +48,12 @@ class Handler:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if os.path.exists(HOLD):
+            open(HOLDING, "w").close()
+            while os.path.exists(HOLD):
+                await asyncio.sleep(0.02)
+            with contextlib.suppress(FileNotFoundError):
+                os.remove(HOLDING)
         raw = envelope.original_content
         msg = message_from_bytes(raw, policy=policy.default)
         parts = []

@@ -142,6 +142,16 @@ TEST_F(SmtpClientTest, AnAttachmentOverTlsFromTheStart)
     EXPECT_EQ(s_server->message(before + 2)[u"content_type"_s].toString(), u"text/plain"_s);
 }
 
+TEST_F(SmtpClientTest, ACyrillicLoginAndPasswordGoInCodePage1251)
+{
+    server.login = u"почтальон"_s;
+    const SmtpResult r = send();
+    // The password "секрет" is taken only in code page 1251.
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_FALSE(s_server->logins().isEmpty());
+    EXPECT_EQ(s_server->logins().last().toBase64(), toCp1251(u"почтальон"_s).toBase64());
+}
+
 TEST_F(SmtpClientTest, RefusalsCarryTheServersWords)
 {
     struct Case

@@ -20,6 +20,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The real box, with a record of every report it was asked to show.
+class RecordedNoticeBox : public NoticeBox
+{
+public:
+    using NoticeBox::NoticeBox;
+    void show(const QString &title, const QString &text) override
+    {
+        shown.append(text);
+        NoticeBox::show(title, text);
+    }
+    QStringList shown;
+};
+
 class PingReporterTest : public FeatureFixture
 {
 protected:
@@ -43,7 +56,7 @@ protected:
         ASSERT_TRUE(ini.save());
     }
 
-    NoticeBox pingBox{QMessageBox::Warning, u"ping"_s};
+    RecordedNoticeBox pingBox{QMessageBox::Warning, u"ping"_s};
     PingReporter reporter{ctx, pingBox};
     PingMonitor monitor{ctx, reporter};
 };
@@ -103,6 +116,43 @@ TEST_F(PingReporterTest, TheReportGoesByMailThroughTheSmsServer)
     EXPECT_EQ(text[u"charset"_s].toString(), u"windows-1251"_s);
     EXPECT_EQ(fromCp1251(QByteArray::fromBase64(text[u"base64"_s].toString().toLatin1())),
               u"14.12.2026 10:00:00\r\ngw - 10.0.0.1 - OFFLINE!\r\n\r\n"_s);
+}
+
+TEST_F(PingReporterTest, AReportWhileTheLastOneIsStillBeingSentWaitsItsTurn)
+{
+    const QString why = SmtpTestServer::unavailable();
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    SmtpTestServer server;
+    ASSERT_TRUE(server.start());
+    configureSms(server);
+    reporter.smtpOptions().extraCaCertificates = server.certificates;
+    reporter.smtpOptions().timeoutMs = 10000;
+
+    // The first report stalls at the server after its DATA...
+    server.holdData(true);
+    monitor.startCycle();
+    echo.silent();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.isHolding(); }, 20000));
+    const QString first = u"14.12.2026 10:00:00\ngw - 10.0.0.1 - OFFLINE!\n"_s;
+
+    // ...while the next cycle has something new to tell.
+    now = now.addSecs(300);
+    monitor.startCycle();
+    echo.answer({12, 15, 13, 13, 12});
+    const QString second = u"14.12.2026 10:05:00\ngw - 10.0.0.1 - (12/15/13) (5/5)\n"_s;
+    server.holdData(false);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pingBox.shown.size() >= 2; }, 20000))
+        << pingBox.shown.join(u"|"_s).toStdString();
+    EXPECT_EQ(pingBox.shown, QStringList({first, second}));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages[0].text.toStdString();
+    ASSERT_EQ(server.messageCount(), 2);
+    for (int n : {1, 2}) {
+        const QJsonObject text = server.message(n)[u"parts"_s].toArray()[0].toObject();
+        EXPECT_EQ(fromCp1251(QByteArray::fromBase64(text[u"base64"_s].toString().toLatin1())),
+                  QString(n == 1 ? first : second).replace(u"\n"_s, u"\r\n"_s) + u"\r\n"_s);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/Cp1251.h"
 #include "common/CredentialCodec.h"
 #include "common/IniFile.h"
+#include "common/Xxe.h"
 #include "tests/clock/net/logic/SmtpTestServer.h"
 #include "tests/support/FeatureFixture.h"
 #include "tests/support/TestSupport.h"
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <memory>
@@ -54,11 +56,15 @@ protected:
     void type(const char *name, const QString &text) { child<QLineEdit>(name)->setText(text); }
     void click(const char *name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
     QPlainTextEdit *memo(int i) { return child<QPlainTextEdit>(i == 0 ? "message" : "translit"); }
+    // A mouse click on the list's row that reads `text`.
     void pick(QListWidget *list, const QString &text)
     {
         const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << text.toStdString();
-        emit list->itemClicked(found[0]);
+        child<QTabWidget>("pages")->setCurrentIndex(2);
+        list->scrollToItem(found[0]);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(found[0]).center());
     }
 
     QString shared(const QString &name) const { return dir.filePath(name); }
@@ -198,6 +204,74 @@ TEST_F(SmsWindowTest, TheAddressBookButtonsWriteTheFilesAtOnce)
     click("recipientRemove");
     EXPECT_EQ(people->count(), 0);
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(SmsWindowTest, ArrowKeysChooseInBothListsAsAClickDoes)
+{
+    writeAll(
+        files.book,
+        toCp1251(
+            u"[Мама]\r\nАдрес=%1\r\nШлюз=Оператор\r\n[Папа]\r\nАдрес=%2\r\nШлюз=Связь\r\n"_s.arg(
+                *xxeEncode(u"79161234567"), *xxeEncode(u"79037654321"))));
+    writeAll(files.deliveredGateways,
+             toCp1251(u"[Оператор]\r\nшлюз=@sms.example.ru\r\nинфа=для теста\r\n"
+                      u"[Связь]\r\nшлюз=@svyaz.example.ru\r\nинфа=второй\r\n"_s));
+    open();
+    child<QTabWidget>("pages")->setCurrentIndex(2);
+    const QStringList fields = {u"name"_s, u"recipientAddress"_s, u"gatewayName"_s,
+                                u"gatewaySuffix"_s, u"gatewayInfo"_s};
+    const QStringList mama = {u"Мама"_s, u"79161234567"_s, u"Оператор"_s, u"@sms.example.ru"_s,
+                              u"для теста"_s};
+    const QStringList papa = {u"Папа"_s, u"79037654321"_s, u"Связь"_s, u"@svyaz.example.ru"_s,
+                              u"второй"_s};
+    // A gateway fills its own group only; the recipient's boxes keep what they had.
+    const QStringList operatorGate = {u"Папа"_s, u"79037654321"_s, u"Оператор"_s,
+                                      u"@sms.example.ru"_s, u"для теста"_s};
+    const QStringList svyazGate = {u"Папа"_s, u"79037654321"_s, u"Связь"_s, u"@svyaz.example.ru"_s,
+                                   u"второй"_s};
+    struct Step
+    {
+        const char *list;
+        Qt::Key key;
+        QStringList shown; // the boxes of `fields` afterwards
+    };
+    // With no row chosen yet, any move key goes to the first row.
+    const Step steps[] = {
+        {"recipients", Qt::Key_Down, mama},       {"recipients", Qt::Key_End, papa},
+        {"recipients", Qt::Key_Up, mama},         {"recipients", Qt::Key_Down, papa},
+        {"gateways", Qt::Key_Down, operatorGate}, {"gateways", Qt::Key_End, svyazGate},
+        {"gateways", Qt::Key_Home, operatorGate},
+    };
+    int n = 0;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(n++);
+        QTest::keyClick(child<QListWidget>(step.list), step.key);
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            EXPECT_EQ(child<QLineEdit>(fields[i].toLatin1().constData())->text(), step.shown[i])
+                << fields[i].toStdString();
+    }
+
+    // A click on the row already chosen shows it again over what was typed.
+    type("recipientAddress", u"опечатка"_s);
+    pick(child<QListWidget>("recipients"), u"Папа"_s);
+    EXPECT_EQ(child<QLineEdit>("recipientAddress")->text(), u"79037654321"_s);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(SmsWindowTest, AnUnreadableFieldIsNamedWithItsQuotesOnce)
+{
+    writeAll(files.settings, toCp1251(u"[Настройки]\r\nСервер=!!broken\r\n"_s));
+    writeAll(files.book, toCp1251(u"[Мама]\r\nАдрес=!!broken\r\nШлюз=Оператор\r\n"_s));
+    open();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    pick(child<QListWidget>("recipients"), u"Мама"_s);
+    ASSERT_EQ(prompts.messages.size(), 2); // one click, one box
+    const QString names[] = {u"«Сервер» настроек SMS"_s, u"«Адрес» адресата «Мама»"_s};
+    for (int i = 0; i < 2; ++i) {
+        const QString &text = prompts.messages[i].text;
+        EXPECT_TRUE(text.contains(names[i])) << text.toStdString();
+        EXPECT_FALSE(text.contains(u"««"_s) || text.contains(u"»»"_s)) << text.toStdString();
+    }
 }
 
 TEST_F(SmsWindowTest, TransliterationFillsTheSecondMemo)
