@@ -66,8 +66,10 @@ FieldValue readPeriodField(PeriodField field, const QString &text)
                                .arg(kMaxSecondsAsMs));
         return accepted(*v * 1000);
     case PeriodField::PingSeconds:
-        if (*v <= 0 || *v > kMaxSecondsAsMs)
-            return refused(QStringLiteral("Период проверки должен быть от 1 до %1 секунд.")
+        // 0 keeps the monitor on without a timer: hosts are pinged on demand only.
+        if (*v < 0 || *v > kMaxSecondsAsMs)
+            return refused(QStringLiteral("Период проверки должен быть от 0 до %1 секунд "
+                                          "(0 — только по команде «Пингануть сейчас»).")
                                .arg(kMaxSecondsAsMs));
         return accepted(*v * 1000);
     }

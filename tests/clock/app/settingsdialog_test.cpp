@@ -436,7 +436,8 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("Период напоминалки должен быть от 1 до 2147483 секунд."),
                      MessageIcon::Warning, true},
         RefusedField{"pingSeconds", "-1",
-                     QStringLiteral("Период проверки должен быть от 1 до 2147483 секунд."),
+                     QStringLiteral("Период проверки должен быть от 0 до 2147483 секунд "
+                                    "(0 — только по команде «Пингануть сейчас»)."),
                      MessageIcon::Warning, true},
         RefusedField{"infoDelay", "", invalidIntegerMessage(QString()), MessageIcon::Error, true},
         RefusedField{"infoDelay", "0",
@@ -886,7 +887,7 @@ TEST(SettingsFields, PeriodsAreConvertedOrRefused)
         {PeriodField::ReminderSeconds, "2147483", 2147483000},
         {PeriodField::ReminderSeconds, "2147484", std::nullopt},
         {PeriodField::PingSeconds, "$3C", 60000},
-        {PeriodField::PingSeconds, "0", std::nullopt},
+        {PeriodField::PingSeconds, "0", 0}, // the timer never fires
         {PeriodField::InfoDelayMs, "1.5", std::nullopt},
     };
     for (const auto &c : cases) {
