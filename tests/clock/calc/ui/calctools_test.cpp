@@ -210,6 +210,22 @@ TEST_F(CalcToolsTest, CurrencyRowsFollowTheBaseAndTheRates)
               QStringLiteral("0,035"));
 }
 
+TEST_F(CalcToolsTest, CurrencyRateStoredWithAPointIsShownAndKept)
+{
+    start(QStringLiteral("[ВК]\r\nВалюта1=USD\r\nВалюта1_курс=0.037\r\nВалюта2_курс=0,5\r\n"));
+    auto *w = open<UnitConverterWindow>("units");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->rate(1)->text(), QStringLiteral("0,037"));
+    EXPECT_EQ(w->rate(2)->text(), QStringLiteral("0,5"));
+    w->amount(0)->setText(QStringLiteral("1000"));
+    EXPECT_EQ(w->amount(1)->text(), QStringLiteral("37"));
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    const IniFile ini(settingsFile());
+    EXPECT_EQ(ini.readString(u"ВК", u"Валюта1_курс", {}), QStringLiteral("0,037"));
+    EXPECT_EQ(ini.readString(u"ВК", u"Валюта2_курс", {}), QStringLiteral("0,5"));
+}
+
 TEST_F(CalcToolsTest, PasswordsOneAtATimeAndAsAList)
 {
     start();
