@@ -274,6 +274,28 @@ TEST_F(CalcToolsTest, PasswordsOneAtATimeAndAsAList)
     EXPECT_EQ(helpTopics, QList<int>{13});
 }
 
+TEST_F(CalcToolsTest, PasswordNamesAreListedAsTyped)
+{
+    start();
+    auto *w = open<PasswordWindow>("passwords");
+    ASSERT_TRUE(w);
+    w->count()->setText(QStringLiteral("2"));
+    // Names that look like placeholders stay what the user typed.
+    for (const char *name : {"Почта %1 %2", "%2%1", "100%", "%L1", "%"}) {
+        const QString typed = QString::fromUtf8(name);
+        w->name()->setText(typed);
+        findButton(w, QStringLiteral("Генерировать ->"))->click();
+        const QStringList lines = w->list()->toPlainText().split(u'\n');
+        ASSERT_EQ(lines.size(), 8) << name;
+        const QString line = QStringLiteral("Имя пароля: ") + typed;
+        EXPECT_EQ(lines[1], QString(line + QStringLiteral(" 1"))) << name;
+        EXPECT_EQ(lines[5], QString(line + QStringLiteral(" 2"))) << name;
+        w->list()->clear();
+        findButton(w, QStringLiteral("Добавить"))->click();
+        EXPECT_EQ(w->list()->toPlainText().split(u'\n').value(1), line) << name;
+    }
+}
+
 TEST_F(CalcToolsTest, TimerCountsUpAndDownToItsEnd)
 {
     start();
