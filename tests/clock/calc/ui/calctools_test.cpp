@@ -120,6 +120,31 @@ TEST_F(CalcToolsTest, CountdownShowsTheDaysLeftAndKeepsItsDates)
     EXPECT_EQ(ini.readString(u"Настройки", u"Отсчет_1", {}), QStringLiteral("15.12.2026"));
 }
 
+TEST_F(CalcToolsTest, CountdownLeftOpenPastMidnightCountsFromTheNewDay)
+{
+    now = QDateTime(QDate(2026, 12, 15), QTime(23, 59, 30));
+    start(QStringLiteral("[Настройки]\r\nОтсчет_1=16.12.2026\r\nОтсчет_2=15.12.2026\r\n"));
+    auto *w = open<CountdownWindow>("countdown");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->daysLeft(0)->text(), QStringLiteral("1"));
+
+    // The next day, a date is changed: every count starts from the new today.
+    now = QDateTime(QDate(2026, 12, 16), QTime(0, 0, 30));
+    w->picker(2)->setDate(QDate(2027, 1, 1));
+    EXPECT_EQ(w->daysLeft(2)->text(), QStringLiteral("16"));
+    EXPECT_EQ(w->daysLeft(0)->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->daysLeft(1)->text(), QStringLiteral("-1"));
+    EXPECT_EQ(w->today()->text(), QStringLiteral("среда 16 Декабрь 2026 года"));
+
+    // Left alone over the next midnight, the window follows by itself.
+    now = QDateTime(QDate(2026, 12, 17), QTime(0, 0, 30));
+    EXPECT_TRUE(w->refreshTimer().isActive());
+    test::fire(w->refreshTimer());
+    EXPECT_EQ(w->today()->text(), QStringLiteral("четверг 17 Декабрь 2026 года"));
+    EXPECT_EQ(w->daysLeft(0)->text(), QStringLiteral("-1"));
+    EXPECT_EQ(w->daysLeft(2)->text(), QStringLiteral("15"));
+}
+
 TEST_F(CalcToolsTest, UnitsBothWaysAndTheChoiceOutlivesTheWindow)
 {
     test::writeAll(
