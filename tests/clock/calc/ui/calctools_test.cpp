@@ -1,4 +1,5 @@
 // The small calculators from the clock's menu, on the offscreen platform.
+#include "clock/calc/logic/DateCalculator.h"
 #include "clock/calc/ui/CalculatorTools.h"
 #include "clock/calc/ui/CountdownWindow.h"
 #include "clock/calc/ui/DateCalculatorWindow.h"
@@ -47,6 +48,14 @@ protected:
         field->setText(text);
         QTest::keyRelease(field, Qt::Key_0);
     }
+    // Types over the whole field key by key.
+    static void retype(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
     QList<int> helpTopics;
     std::unique_ptr<CalculatorTools> feature;
 };
@@ -86,7 +95,7 @@ TEST_F(CalcToolsTest, DateCalculatorAddsDaysAndCountsThem)
     // leading digits for the date and the fields.
     type(w->days(), QStringLiteral("45д"));
     EXPECT_TRUE(prompts.messages.isEmpty());
-    EXPECT_EQ(w->approximation()->text(), QStringLiteral("'45д' is not a valid integer value"));
+    EXPECT_EQ(w->status()->text(), QStringLiteral("'45д' is not a valid integer value"));
     EXPECT_EQ(w->secondDate()->date(), QDate(2024, 2, 15));
     EXPECT_EQ(w->months()->text(), QStringLiteral("1"));
     w->days()->setText(QStringLiteral("-"));
@@ -94,6 +103,53 @@ TEST_F(CalcToolsTest, DateCalculatorAddsDaysAndCountsThem)
 
     findButton(w, QStringLiteral("Help"))->click();
     EXPECT_EQ(helpTopics, QList<int>{5});
+}
+
+TEST_F(CalcToolsTest, DateCalculatorSaysWhenTheDayCountIsNoNumber)
+{
+    start();
+    auto *w = open<DateCalculatorWindow>("dateCalculator");
+    ASSERT_TRUE(w);
+    w->show();
+    w->firstDate()->setDate(QDate(2024, 1, 1));
+    retype(w->days(), QStringLiteral("45"));
+    EXPECT_EQ(w->approximation()->text(),
+              QStringLiteral("Что приблизительно равно : 0 (года)лет 1 месяц(а)ев 14 (дня)дней "));
+    // Said in the window's own error line, found as a screen reader finds it.
+    auto *status = w->findChild<QLabel *>(QStringLiteral("status"));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->accessibleName(), QStringLiteral("Ошибка"));
+    EXPECT_FALSE(status->isVisible());
+
+    const struct
+    {
+        const char *typed;
+        const char *lastWhole; // the last whole count on the way there
+        QDate second;          // from the leading digits
+    } cases[] = {{"", "45", QDate(2024, 1, 1)},        {"-", "45", QDate(2024, 1, 1)},
+                 {"abc", "45", QDate(2024, 1, 1)},     {"45x", "45", QDate(2024, 2, 15)},
+                 {"1,5", "1", QDate(2024, 1, 2)},      {"-7x", "-7", QDate(2023, 12, 25)},
+                 {"99999999999", "999999999", QDate()}};
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        retype(w->days(), typed);
+        EXPECT_TRUE(status->isVisible()) << c.typed;
+        EXPECT_EQ(status->text(),
+                  QStringLiteral("'") + typed + QStringLiteral("' is not a valid integer value"))
+            << c.typed;
+        // The split of the last whole count stays; no box interrupts the typing.
+        EXPECT_EQ(w->approximation()->text(), approximationText(QByteArray(c.lastWhole).toInt()))
+            << c.typed;
+        if (c.second.isValid()) {
+            EXPECT_EQ(w->secondDate()->date(), c.second) << c.typed;
+        }
+    }
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    retype(w->days(), QStringLiteral("366"));
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_EQ(w->approximation()->text(),
+              QStringLiteral("Что приблизительно равно : 1 (года)лет 0 месяц(а)ев 0 (дня)дней "));
 }
 
 TEST_F(CalcToolsTest, CountdownShowsTheDaysLeftAndKeepsItsDates)
