@@ -424,6 +424,42 @@ TEST_F(CalcToolsTest, TimerCountsUpAndDownToItsEnd)
     EXPECT_FALSE(w->isRunning());
 }
 
+TEST_F(CalcToolsTest, TimerDoesNotCatchUpTheTicksAnErrorBoxHeldUp)
+{
+    qint64 ms = 0;
+    int boxes = 0;
+    // Each box stays open three and a half seconds of the timer's clock.
+    StopwatchWindow w([] {},
+                      [&](const QString &) {
+                          ++boxes;
+                          ms += 3500;
+                      },
+                      [&] { return ms; });
+    w.start();
+    w.seconds()->setText(QStringLiteral("x"));
+    ms = 1000;
+    test::fire(w.tickTimer());
+    ASSERT_EQ(boxes, 1);
+    // The next try is a whole second after the box closed, not at once: there
+    // is time to reach "Стоп".
+    ASSERT_TRUE(w.tickTimer().isActive());
+    EXPECT_EQ(w.tickTimer().interval(), 1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes, 1);
+
+    // Mended, it counts on a second a tick from there.
+    w.seconds()->setText(QStringLiteral("5"));
+    ms += 1000;
+    test::fire(w.tickTimer());
+    EXPECT_EQ(w.seconds()->text(), QStringLiteral("6"));
+    EXPECT_EQ(w.tickTimer().interval(), 1000);
+    EXPECT_EQ(boxes, 1);
+
+    findButton(&w, QStringLiteral("Стоп"))->click();
+    EXPECT_FALSE(w.isRunning());
+    EXPECT_FALSE(w.tickTimer().isActive());
+}
+
 TEST_F(CalcToolsTest, CoinTossesShowOneSide)
 {
     start();
