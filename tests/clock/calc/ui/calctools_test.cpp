@@ -201,6 +201,38 @@ TEST_F(CalcToolsTest, CountdownLeftOpenPastMidnightCountsFromTheNewDay)
     EXPECT_EQ(w->daysLeft(2)->text(), QStringLiteral("15"));
 }
 
+TEST_F(CalcToolsTest, DatePickersTakeTypedDatesAndHoldTheLongest)
+{
+    start();
+    auto *calc = open<DateCalculatorWindow>("dateCalculator");
+    auto *countdown = open<CountdownWindow>("countdown");
+    ASSERT_TRUE(calc && countdown);
+    calc->show();
+    countdown->show();
+    for (QDateEdit *picker : {calc->firstDate(), calc->secondDate(), countdown->picker(0),
+                              countdown->picker(1), countdown->picker(2)}) {
+        // Every date of a year: each weekday in every month, every day.
+        const QLineEdit *editor = picker->findChild<QLineEdit *>();
+        int widest = 0;
+        for (QDate d(2027, 1, 1); d.year() == 2027; d = d.addDays(1)) {
+            const QString shown = picker->locale().toString(d, picker->displayFormat());
+            widest = std::max(widest, editor->fontMetrics().horizontalAdvance(shown));
+        }
+        // The editor keeps two pixels on either side of its text.
+        EXPECT_GE(editor->width(), widest + 4) << qPrintable(picker->objectName());
+    }
+
+    // Digits typed over the second date's year give the days up to it.
+    QApplication::setActiveWindow(calc);
+    QDateEdit *second = calc->secondDate();
+    second->setFocus();
+    auto *editor = second->findChild<QLineEdit *>();
+    editor->setCursorPosition(int(editor->text().indexOf(QStringLiteral("2026"))));
+    QTest::keyClicks(second, QStringLiteral("2027"));
+    EXPECT_EQ(second->date(), QDate(2027, 12, 15));
+    EXPECT_EQ(calc->days()->text(), QStringLiteral("365"));
+}
+
 TEST_F(CalcToolsTest, UnitsBothWaysAndTheChoiceOutlivesTheWindow)
 {
     test::writeAll(
