@@ -1,8 +1,9 @@
 #include "common/ui/Controls.h"
 
+#include "common/ui/DatePicker.h"
+
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -38,12 +39,7 @@ QTimeEdit *timeEdit(QWidget *parent, QAnyStringView objectName, const QString &a
 
 QDateEdit *dateEdit(QWidget *parent, QAnyStringView objectName, const QString &accessibleName)
 {
-    auto *edit = named(new QDateEdit(parent), objectName, accessibleName);
-    const QLocale locale = readerLocale();
-    edit->setLocale(locale);
-    edit->setDisplayFormat(locale.dateFormat(QLocale::LongFormat));
-    edit->setCalendarPopup(true);
-    return edit;
+    return named(new DatePicker(readerLocale(), parent), objectName, accessibleName);
 }
 
 QGroupBox *groupBox(QWidget *parent, QAnyStringView objectName, const QString &title)

@@ -34,7 +34,8 @@ QCheckBox *checkBox(QWidget *parent, QAnyStringView objectName, const QString &c
 // A check box beside another control, with no caption of its own.
 QCheckBox *switchBeside(QWidget *parent, QAnyStringView objectName, const QString &accessibleName);
 QTimeEdit *timeEdit(QWidget *parent, QAnyStringView objectName, const QString &accessibleName);
-// A date picker in the reader's long date form, with a calendar to pick from.
+// A date picker in the reader's long date form, with a calendar to pick from;
+// typed and stepped part by part (DatePicker).
 QDateEdit *dateEdit(QWidget *parent, QAnyStringView objectName, const QString &accessibleName);
 QGroupBox *groupBox(QWidget *parent, QAnyStringView objectName, const QString &title);
 // Enter on a focused button presses it, as in any dialog.

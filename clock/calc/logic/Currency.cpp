@@ -20,10 +20,14 @@ QString rateKey(int row)
     return nameKey(row) + QStringLiteral("_курс");
 }
 
+// Files written on a machine with the decimal point, or edited by hand, carry
+// "0.037": read that too rather than lose the rate to the default.
 double readRate(const IniFile &ini, int row, double def)
 {
-    return tryStrToFloat(ini.readString(kSection, rateKey(row), QString()), kFileSeparator)
-        .value_or(def);
+    const QString text = ini.readString(kSection, rateKey(row), QString());
+    if (const std::optional<double> rate = tryStrToFloat(text, kFileSeparator))
+        return *rate;
+    return tryStrToFloat(text, u'.').value_or(def);
 }
 
 } // namespace

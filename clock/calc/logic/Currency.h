@@ -25,6 +25,7 @@ struct CurrencyRates
 };
 
 // A missing or unreadable key gives its default: "ГРН." at rate 1, "-" at 0.
+// Rates are read with the decimal comma or the decimal point.
 CurrencyRates readCurrencyRates(const IniFile &settings);
 // The keys as the file keeps them (numbers with the file's decimal comma).
 void writeCurrencyName(IniFile &settings, int row, const QString &name); // row 0 = base

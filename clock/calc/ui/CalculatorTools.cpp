@@ -29,7 +29,7 @@ CalculatorTools::CalculatorTools(const clock::ClockContext &ctx, clock::ToolWind
     });
     menu.bind(QStringLiteral("countdown"), [this] {
         m_tools.open(CountdownWindow::windowName(), [this] {
-            return new CountdownWindow(m_ctx.now().date(), m_ctx.display,
+            return new CountdownWindow([this] { return m_ctx.now().date(); }, m_ctx.display,
                                        readCountdownDates(m_ctx.store.readFile()),
                                        [this](const std::array<QDate, kCountdownDates> &dates) {
                                            m_ctx.store.writeKeys([&dates](IniFile &ini) {

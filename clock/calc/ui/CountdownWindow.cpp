@@ -11,11 +11,11 @@
 
 namespace vremix::calc {
 
-CountdownWindow::CountdownWindow(QDate today, const FormatSettings &display,
+CountdownWindow::CountdownWindow(std::function<QDate()> today, const FormatSettings &display,
                                  const std::array<QDate, kCountdownDates> &dates, Save save,
                                  QWidget *parent)
-    : ToolWindow(windowName(), parent), m_todayDate(today), m_save(std::move(save)),
-      m_today(new QLabel(this))
+    : ToolWindow(windowName(), parent), m_todayDate(std::move(today)), m_display(display),
+      m_save(std::move(save)), m_today(new QLabel(this))
 {
     setWindowTitle(windowName());
     setWindowFlag(Qt::Dialog, true);
@@ -27,7 +27,6 @@ CountdownWindow::CountdownWindow(QDate today, const FormatSettings &display,
     QFont bold = m_today->font();
     bold.setBold(true);
     m_today->setFont(bold);
-    m_today->setText(countdownToday(today, display));
     todayLayout->addWidget(m_today);
     layout->addWidget(todayBox);
 
@@ -50,13 +49,18 @@ CountdownWindow::CountdownWindow(QDate today, const FormatSettings &display,
         layout->addWidget(box);
     }
     recount();
+    m_refresh.setInterval(kRefreshMs);
+    connect(&m_refresh, &QTimer::timeout, this, &CountdownWindow::recount);
+    m_refresh.start();
     ui::centreOnScreen(this);
 }
 
 void CountdownWindow::recount()
 {
+    const QDate today = m_todayDate();
+    m_today->setText(countdownToday(today, m_display));
     for (int date = 0; date < kCountdownDates; ++date)
-        m_left[date]->setText(QString::number(m_todayDate.daysTo(m_pickers[date]->date())));
+        m_left[date]->setText(QString::number(today.daysTo(m_pickers[date]->date())));
 }
 
 void CountdownWindow::closeEvent(QCloseEvent *event)

@@ -23,6 +23,7 @@ DateCalculatorWindow::DateCalculatorWindow(QDate today, std::function<void(int)>
       m_first(ui::dateEdit(this, "firstDate", QStringLiteral("Первая дата"))),
       m_second(ui::dateEdit(this, "secondDate", QStringLiteral("Вторая дата"))),
       m_days(ui::lineEdit(this, "days", QStringLiteral("Дней"))), m_approximation(new QLabel(this)),
+      m_status(ui::named(new QLabel(this), "status", QStringLiteral("Ошибка"))),
       m_years(ui::lineEdit(this, "years", QStringLiteral("~Лет "))),
       m_months(ui::lineEdit(this, "months", QStringLiteral("~ Месяцев "))),
       m_weeks(ui::lineEdit(this, "weeks", QStringLiteral("~ Недель ")))
@@ -32,6 +33,11 @@ DateCalculatorWindow::DateCalculatorWindow(QDate today, std::function<void(int)>
     m_approximation->setObjectName(QStringLiteral("approximation"));
     m_approximation->setAccessibleName(QStringLiteral("Приблизительно"));
     m_approximation->setWordWrap(true);
+    // A day count that is no number is said here, in red, without a box: a
+    // box would interrupt typing "-7" at its "-".
+    m_status->setStyleSheet(QStringLiteral("color: #c62828;"));
+    m_status->setWordWrap(true);
+    m_status->hide();
     m_days->setText(QStringLiteral("0"));
     m_days->installEventFilter(this);
 
@@ -64,6 +70,7 @@ DateCalculatorWindow::DateCalculatorWindow(QDate today, std::function<void(int)>
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(sum);
     layout->addWidget(m_approximation);
+    layout->addWidget(m_status);
     layout->addWidget(span);
     ui::addButtonRow(layout, {help});
 
@@ -94,9 +101,8 @@ void DateCalculatorWindow::daysChanged()
 {
     const std::optional<int> days = tryStrToInt(m_days->text());
     if (!days) {
-        // Said in the window, not in a box, so typing "-7" is not interrupted
-        // at its "-"; the dates and fields keep what they show.
-        m_approximation->setText(invalidIntegerMessage(m_days->text()));
+        // The dates, the fields and the split keep what they show.
+        showDaysError();
         return;
     }
     const QDate second = m_first->date().addDays(*days);
@@ -105,7 +111,7 @@ void DateCalculatorWindow::daysChanged()
         m_second->setDate(second);
     }
     showSpan(*days);
-    m_approximation->setText(approximationText(*days));
+    showApproximation(*days);
 }
 
 void DateCalculatorWindow::daysKeyReleased()
@@ -117,9 +123,24 @@ void DateCalculatorWindow::daysKeyReleased()
         m_second->setDate(second);
     }
     showSpan(days);
-    const std::optional<int> strict = tryStrToInt(m_days->text());
-    m_approximation->setText(strict ? approximationText(*strict)
-                                    : invalidIntegerMessage(m_days->text()));
+    // The split reads the count strictly and fails like the change handler.
+    if (const std::optional<int> strict = tryStrToInt(m_days->text()))
+        showApproximation(*strict);
+    else
+        showDaysError();
+}
+
+void DateCalculatorWindow::showApproximation(qint64 days)
+{
+    m_approximation->setText(approximationText(days));
+    m_status->clear();
+    m_status->hide();
+}
+
+void DateCalculatorWindow::showDaysError()
+{
+    m_status->setText(invalidIntegerMessage(m_days->text()));
+    m_status->show();
 }
 
 bool DateCalculatorWindow::eventFilter(QObject *watched, QEvent *event)

@@ -27,6 +27,8 @@ public:
     QDateEdit *secondDate() const { return m_second; }
     QLineEdit *days() const { return m_days; }
     QLabel *approximation() const { return m_approximation; }
+    // Says that the day count is no whole number; hidden while it is one.
+    QLabel *status() const { return m_status; }
     QLineEdit *years() const { return m_years; }
     QLineEdit *months() const { return m_months; }
     QLineEdit *weeks() const { return m_weeks; }
@@ -44,11 +46,14 @@ protected:
 private:
     void datesChanged();
     void showSpan(qint64 days);
+    void showApproximation(qint64 days);
+    void showDaysError();
 
     QDateEdit *m_first;
     QDateEdit *m_second;
     QLineEdit *m_days;
     QLabel *m_approximation;
+    QLabel *m_status;
     QLineEdit *m_years;
     QLineEdit *m_months;
     QLineEdit *m_weeks;

@@ -168,7 +168,9 @@ void PasswordWindow::generateList()
         m_status->setText(QStringLiteral("За один раз — не больше %1 паролей.").arg(kMaxListed));
     QStringList lines;
     for (int i = 1; i <= made; ++i) {
-        lines << kRule << QStringLiteral("Имя пароля: %1 %2").arg(m_name->text()).arg(i)
+        // One arg() call: a "%1" the user typed in the name is not filled in again.
+        lines << kRule
+              << QStringLiteral("Имя пароля: %1 %2").arg(m_name->text(), QString::number(i))
               << QStringLiteral("Пароль: ") + m_generator.generate(m_length->value(), classes())
               << kRule;
     }

@@ -4,6 +4,7 @@
 #include "common/ui/Controls.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,14 +14,21 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace vremix::calc {
 
 StopwatchWindow::StopwatchWindow(std::function<void()> finished,
-                                 std::function<void(const QString &)> showError, QWidget *parent)
+                                 std::function<void(const QString &)> showError,
+                                 std::function<qint64()> elapsedMs, QWidget *parent)
     : ToolWindow(windowName(), parent), m_finished(std::move(finished)),
-      m_showError(std::move(showError))
+      m_showError(std::move(showError)), m_elapsedMs(std::move(elapsedMs))
 {
+    if (!m_elapsedMs) {
+        auto steady = std::make_shared<QElapsedTimer>();
+        steady->start();
+        m_elapsedMs = [steady] { return steady->elapsed(); };
+    }
     setWindowTitle(windowName());
     setWindowFlag(Qt::Dialog, true);
     auto *layout = new QVBoxLayout(this);
@@ -75,7 +83,12 @@ StopwatchWindow::StopwatchWindow(std::function<void()> finished,
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         ++m_ticks;
-        tick();
+        if (!tick() && m_running) {
+            // The seconds an error box stood open are not caught up: that
+            // would bring the box back at once, before "Стоп" can be reached.
+            m_since = m_elapsedMs();
+            m_ticks = 0;
+        }
         if (m_running)
             scheduleNext();
     });
@@ -84,7 +97,7 @@ StopwatchWindow::StopwatchWindow(std::function<void()> finished,
 
 void StopwatchWindow::scheduleNext()
 {
-    const qint64 due = (m_ticks + 1) * 1000 - m_since.elapsed();
+    const qint64 due = m_since + (m_ticks + 1) * 1000 - m_elapsedMs();
     m_timer.start(int(std::max<qint64>(0, due)));
 }
 
@@ -94,7 +107,7 @@ void StopwatchWindow::start()
         return;
     m_running = true;
     m_ticks = 0;
-    m_since.start();
+    m_since = m_elapsedMs();
     scheduleNext();
     m_state->setText(QStringLiteral("Работа!"));
 }
@@ -114,7 +127,7 @@ void StopwatchWindow::reset()
         f->setText(QStringLiteral("0"));
 }
 
-void StopwatchWindow::tick()
+bool StopwatchWindow::tick()
 {
     TimerReading now;
     for (auto [field, value] : {std::pair{m_hours, &now.hours}, std::pair{m_minutes, &now.minutes},
@@ -127,7 +140,7 @@ void StopwatchWindow::tick()
                 m_showError(invalidIntegerMessage(field->text()));
                 m_reporting = false;
             }
-            return;
+            return false;
         }
         *value = *v;
     }
@@ -135,11 +148,12 @@ void StopwatchWindow::tick()
     if (!next) {
         stop();
         m_finished();
-        return;
+        return true;
     }
     m_hours->setText(QString::number(next->hours));
     m_minutes->setText(QString::number(next->minutes));
     m_seconds->setText(QString::number(next->seconds));
+    return true;
 }
 
 void StopwatchWindow::closeEvent(QCloseEvent *event)

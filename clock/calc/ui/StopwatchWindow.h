@@ -3,7 +3,6 @@
 #include "clock/calc/logic/Stopwatch.h"
 #include "common/ui/ToolWindow.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
@@ -21,9 +20,10 @@ class StopwatchWindow : public ToolWindow
     Q_OBJECT
 public:
     // `finished` plays the signal and shows the box at the end of a countdown;
-    // `showError` says that a field is no whole number.
+    // `showError` says that a field is no whole number. `elapsedMs` is a
+    // steady clock in milliseconds the ticks are timed by (a real one if none).
     StopwatchWindow(std::function<void()> finished, std::function<void(const QString &)> showError,
-                    QWidget *parent = nullptr);
+                    std::function<qint64()> elapsedMs = {}, QWidget *parent = nullptr);
 
     static QString windowName() { return QStringLiteral("Таймер, секундомер"); }
 
@@ -38,8 +38,8 @@ public:
     void start();
     void stop();
     void reset();
-    // One second.
-    void tick();
+    // One second; false when a field was no whole number.
+    bool tick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -55,8 +55,9 @@ private:
     QLabel *m_state;
     QRadioButton *m_up;
     QRadioButton *m_down;
+    std::function<qint64()> m_elapsedMs;
     QTimer m_timer;
-    QElapsedTimer m_since; // when it started: every tick is due a whole second after it
+    qint64 m_since = 0; // when it started: every tick is due a whole second after it
     qint64 m_ticks = 0;
     bool m_running = false;
     bool m_reporting = false;

@@ -113,6 +113,33 @@ TEST(Currency, DefaultsAndStoredRates)
     EXPECT_EQ(r.rates[4], 1e-20);
 }
 
+TEST(Currency, RatesReadWithEitherSeparatorAndWrittenWithTheComma)
+{
+    // Files edited by hand or written elsewhere may carry a decimal point.
+    const struct
+    {
+        const char *stored;
+        double rate;
+    } cases[] = {{"0,037", 0.037}, {"0.037", 0.037}, {"1.5E-7", 1.5e-7}, {"-2.25", -2.25},
+                 {"12", 12},       {"1.2.3", 0},     {"0,1.5", 0},       {"много", 0}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ivan Vremix.ini"));
+    for (const auto &c : cases) {
+        const QString text = QStringLiteral("[ВК]\r\nВалюта1_курс=") + QString::fromUtf8(c.stored);
+        test::writeAll(path, toCp1251(text));
+        const CurrencyRates read = readCurrencyRates(IniFile(path));
+        EXPECT_EQ(read.rates[0], c.rate) << c.stored;
+
+        // Written back as the window does at closing: the comma, the value kept.
+        IniFile ini(path);
+        writeCurrencyRate(ini, 1, read.rates[0]);
+        ASSERT_TRUE(ini.save());
+        const IniFile back(path);
+        EXPECT_FALSE(back.readString(u"ВК", u"Валюта1_курс", {}).contains(u'.')) << c.stored;
+        EXPECT_EQ(readCurrencyRates(back).rates[0], c.rate) << c.stored;
+    }
+}
+
 TEST(Currency, RowsAndTheBase)
 {
     EXPECT_NEAR(rowAmount(1000, 0.037, 1), 37, 1e-9);

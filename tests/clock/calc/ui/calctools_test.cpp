@@ -1,4 +1,5 @@
 // The small calculators from the clock's menu, on the offscreen platform.
+#include "clock/calc/logic/DateCalculator.h"
 #include "clock/calc/ui/CalculatorTools.h"
 #include "clock/calc/ui/CountdownWindow.h"
 #include "clock/calc/ui/DateCalculatorWindow.h"
@@ -47,6 +48,14 @@ protected:
         field->setText(text);
         QTest::keyRelease(field, Qt::Key_0);
     }
+    // Types over the whole field key by key.
+    static void retype(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
     QList<int> helpTopics;
     std::unique_ptr<CalculatorTools> feature;
 };
@@ -86,7 +95,7 @@ TEST_F(CalcToolsTest, DateCalculatorAddsDaysAndCountsThem)
     // leading digits for the date and the fields.
     type(w->days(), QStringLiteral("45д"));
     EXPECT_TRUE(prompts.messages.isEmpty());
-    EXPECT_EQ(w->approximation()->text(), QStringLiteral("'45д' is not a valid integer value"));
+    EXPECT_EQ(w->status()->text(), QStringLiteral("'45д' is not a valid integer value"));
     EXPECT_EQ(w->secondDate()->date(), QDate(2024, 2, 15));
     EXPECT_EQ(w->months()->text(), QStringLiteral("1"));
     w->days()->setText(QStringLiteral("-"));
@@ -94,6 +103,53 @@ TEST_F(CalcToolsTest, DateCalculatorAddsDaysAndCountsThem)
 
     findButton(w, QStringLiteral("Help"))->click();
     EXPECT_EQ(helpTopics, QList<int>{5});
+}
+
+TEST_F(CalcToolsTest, DateCalculatorSaysWhenTheDayCountIsNoNumber)
+{
+    start();
+    auto *w = open<DateCalculatorWindow>("dateCalculator");
+    ASSERT_TRUE(w);
+    w->show();
+    w->firstDate()->setDate(QDate(2024, 1, 1));
+    retype(w->days(), QStringLiteral("45"));
+    EXPECT_EQ(w->approximation()->text(),
+              QStringLiteral("Что приблизительно равно : 0 (года)лет 1 месяц(а)ев 14 (дня)дней "));
+    // Said in the window's own error line, found as a screen reader finds it.
+    auto *status = w->findChild<QLabel *>(QStringLiteral("status"));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->accessibleName(), QStringLiteral("Ошибка"));
+    EXPECT_FALSE(status->isVisible());
+
+    const struct
+    {
+        const char *typed;
+        const char *lastWhole; // the last whole count on the way there
+        QDate second;          // from the leading digits
+    } cases[] = {{"", "45", QDate(2024, 1, 1)},        {"-", "45", QDate(2024, 1, 1)},
+                 {"abc", "45", QDate(2024, 1, 1)},     {"45x", "45", QDate(2024, 2, 15)},
+                 {"1,5", "1", QDate(2024, 1, 2)},      {"-7x", "-7", QDate(2023, 12, 25)},
+                 {"99999999999", "999999999", QDate()}};
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        retype(w->days(), typed);
+        EXPECT_TRUE(status->isVisible()) << c.typed;
+        EXPECT_EQ(status->text(),
+                  QStringLiteral("'") + typed + QStringLiteral("' is not a valid integer value"))
+            << c.typed;
+        // The split of the last whole count stays; no box interrupts the typing.
+        EXPECT_EQ(w->approximation()->text(), approximationText(QByteArray(c.lastWhole).toInt()))
+            << c.typed;
+        if (c.second.isValid()) {
+            EXPECT_EQ(w->secondDate()->date(), c.second) << c.typed;
+        }
+    }
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    retype(w->days(), QStringLiteral("366"));
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_EQ(w->approximation()->text(),
+              QStringLiteral("Что приблизительно равно : 1 (года)лет 0 месяц(а)ев 0 (дня)дней "));
 }
 
 TEST_F(CalcToolsTest, CountdownShowsTheDaysLeftAndKeepsItsDates)
@@ -118,6 +174,63 @@ TEST_F(CalcToolsTest, CountdownShowsTheDaysLeftAndKeepsItsDates)
     const IniFile ini(settingsFile());
     EXPECT_EQ(ini.readString(u"Настройки", u"Отсчет_3", {}), QStringLiteral("01.01.2027"));
     EXPECT_EQ(ini.readString(u"Настройки", u"Отсчет_1", {}), QStringLiteral("15.12.2026"));
+}
+
+TEST_F(CalcToolsTest, CountdownLeftOpenPastMidnightCountsFromTheNewDay)
+{
+    now = QDateTime(QDate(2026, 12, 15), QTime(23, 59, 30));
+    start(QStringLiteral("[Настройки]\r\nОтсчет_1=16.12.2026\r\nОтсчет_2=15.12.2026\r\n"));
+    auto *w = open<CountdownWindow>("countdown");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->daysLeft(0)->text(), QStringLiteral("1"));
+
+    // The next day, a date is changed: every count starts from the new today.
+    now = QDateTime(QDate(2026, 12, 16), QTime(0, 0, 30));
+    w->picker(2)->setDate(QDate(2027, 1, 1));
+    EXPECT_EQ(w->daysLeft(2)->text(), QStringLiteral("16"));
+    EXPECT_EQ(w->daysLeft(0)->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->daysLeft(1)->text(), QStringLiteral("-1"));
+    EXPECT_EQ(w->today()->text(), QStringLiteral("среда 16 Декабрь 2026 года"));
+
+    // Left alone over the next midnight, the window follows by itself.
+    now = QDateTime(QDate(2026, 12, 17), QTime(0, 0, 30));
+    EXPECT_TRUE(w->refreshTimer().isActive());
+    test::fire(w->refreshTimer());
+    EXPECT_EQ(w->today()->text(), QStringLiteral("четверг 17 Декабрь 2026 года"));
+    EXPECT_EQ(w->daysLeft(0)->text(), QStringLiteral("-1"));
+    EXPECT_EQ(w->daysLeft(2)->text(), QStringLiteral("15"));
+}
+
+TEST_F(CalcToolsTest, DatePickersTakeTypedDatesAndHoldTheLongest)
+{
+    start();
+    auto *calc = open<DateCalculatorWindow>("dateCalculator");
+    auto *countdown = open<CountdownWindow>("countdown");
+    ASSERT_TRUE(calc && countdown);
+    calc->show();
+    countdown->show();
+    for (QDateEdit *picker : {calc->firstDate(), calc->secondDate(), countdown->picker(0),
+                              countdown->picker(1), countdown->picker(2)}) {
+        // Every date of a year: each weekday in every month, every day.
+        const QLineEdit *editor = picker->findChild<QLineEdit *>();
+        int widest = 0;
+        for (QDate d(2027, 1, 1); d.year() == 2027; d = d.addDays(1)) {
+            const QString shown = picker->locale().toString(d, picker->displayFormat());
+            widest = std::max(widest, editor->fontMetrics().horizontalAdvance(shown));
+        }
+        // The editor keeps two pixels on either side of its text.
+        EXPECT_GE(editor->width(), widest + 4) << qPrintable(picker->objectName());
+    }
+
+    // Digits typed over the second date's year give the days up to it.
+    QApplication::setActiveWindow(calc);
+    QDateEdit *second = calc->secondDate();
+    second->setFocus();
+    auto *editor = second->findChild<QLineEdit *>();
+    editor->setCursorPosition(int(editor->text().indexOf(QStringLiteral("2026"))));
+    QTest::keyClicks(second, QStringLiteral("2027"));
+    EXPECT_EQ(second->date(), QDate(2027, 12, 15));
+    EXPECT_EQ(calc->days()->text(), QStringLiteral("365"));
 }
 
 TEST_F(CalcToolsTest, UnitsBothWaysAndTheChoiceOutlivesTheWindow)
@@ -210,6 +323,22 @@ TEST_F(CalcToolsTest, CurrencyRowsFollowTheBaseAndTheRates)
               QStringLiteral("0,035"));
 }
 
+TEST_F(CalcToolsTest, CurrencyRateStoredWithAPointIsShownAndKept)
+{
+    start(QStringLiteral("[ВК]\r\nВалюта1=USD\r\nВалюта1_курс=0.037\r\nВалюта2_курс=0,5\r\n"));
+    auto *w = open<UnitConverterWindow>("units");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->rate(1)->text(), QStringLiteral("0,037"));
+    EXPECT_EQ(w->rate(2)->text(), QStringLiteral("0,5"));
+    w->amount(0)->setText(QStringLiteral("1000"));
+    EXPECT_EQ(w->amount(1)->text(), QStringLiteral("37"));
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    const IniFile ini(settingsFile());
+    EXPECT_EQ(ini.readString(u"ВК", u"Валюта1_курс", {}), QStringLiteral("0,037"));
+    EXPECT_EQ(ini.readString(u"ВК", u"Валюта2_курс", {}), QStringLiteral("0,5"));
+}
+
 TEST_F(CalcToolsTest, PasswordsOneAtATimeAndAsAList)
 {
     start();
@@ -258,6 +387,28 @@ TEST_F(CalcToolsTest, PasswordsOneAtATimeAndAsAList)
     EXPECT_EQ(helpTopics, QList<int>{13});
 }
 
+TEST_F(CalcToolsTest, PasswordNamesAreListedAsTyped)
+{
+    start();
+    auto *w = open<PasswordWindow>("passwords");
+    ASSERT_TRUE(w);
+    w->count()->setText(QStringLiteral("2"));
+    // Names that look like placeholders stay what the user typed.
+    for (const char *name : {"Почта %1 %2", "%2%1", "100%", "%L1", "%"}) {
+        const QString typed = QString::fromUtf8(name);
+        w->name()->setText(typed);
+        findButton(w, QStringLiteral("Генерировать ->"))->click();
+        const QStringList lines = w->list()->toPlainText().split(u'\n');
+        ASSERT_EQ(lines.size(), 8) << name;
+        const QString line = QStringLiteral("Имя пароля: ") + typed;
+        EXPECT_EQ(lines[1], QString(line + QStringLiteral(" 1"))) << name;
+        EXPECT_EQ(lines[5], QString(line + QStringLiteral(" 2"))) << name;
+        w->list()->clear();
+        findButton(w, QStringLiteral("Добавить"))->click();
+        EXPECT_EQ(w->list()->toPlainText().split(u'\n').value(1), line) << name;
+    }
+}
+
 TEST_F(CalcToolsTest, TimerCountsUpAndDownToItsEnd)
 {
     start();
@@ -303,6 +454,42 @@ TEST_F(CalcToolsTest, TimerCountsUpAndDownToItsEnd)
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->seconds()->text() == QStringLiteral("2"); }, 4000));
     w->close();
     EXPECT_FALSE(w->isRunning());
+}
+
+TEST_F(CalcToolsTest, TimerDoesNotCatchUpTheTicksAnErrorBoxHeldUp)
+{
+    qint64 ms = 0;
+    int boxes = 0;
+    // Each box stays open three and a half seconds of the timer's clock.
+    StopwatchWindow w([] {},
+                      [&](const QString &) {
+                          ++boxes;
+                          ms += 3500;
+                      },
+                      [&] { return ms; });
+    w.start();
+    w.seconds()->setText(QStringLiteral("x"));
+    ms = 1000;
+    test::fire(w.tickTimer());
+    ASSERT_EQ(boxes, 1);
+    // The next try is a whole second after the box closed, not at once: there
+    // is time to reach "Стоп".
+    ASSERT_TRUE(w.tickTimer().isActive());
+    EXPECT_EQ(w.tickTimer().interval(), 1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes, 1);
+
+    // Mended, it counts on a second a tick from there.
+    w.seconds()->setText(QStringLiteral("5"));
+    ms += 1000;
+    test::fire(w.tickTimer());
+    EXPECT_EQ(w.seconds()->text(), QStringLiteral("6"));
+    EXPECT_EQ(w.tickTimer().interval(), 1000);
+    EXPECT_EQ(boxes, 1);
+
+    findButton(&w, QStringLiteral("Стоп"))->click();
+    EXPECT_FALSE(w.isRunning());
+    EXPECT_FALSE(w.tickTimer().isActive());
 }
 
 TEST_F(CalcToolsTest, CoinTossesShowOneSide)
