@@ -126,6 +126,7 @@ TEST(DatePicker, TypedWhereverTheCaretIs)
         {QDate(2026, 12, 14), "14", "4.7", QDate(2026, 7, 4)},       // 4 can only be one digit
         {QDate(2026, 12, 14), "14", "3", QDate(2026, 12, 3)},
         {QDate(2026, 12, 14), "2026", "2031", QDate(2031, 12, 14)},
+        {QDate(2026, 12, 14), "2026", "20.2031", QDate(2031, 12, 14)}, // a short year is dropped
         {QDate(2026, 12, 14), "декабря", "5", QDate(2026, 5, 14)},
         {QDate(2026, 12, 14), "декабря", "11", QDate(2026, 11, 14)},
         {QDate(2026, 12, 14), "декабря", "03.2030", QDate(2030, 3, 14)},
