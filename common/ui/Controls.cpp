@@ -11,13 +11,58 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimeEdit>
 
+#include <algorithm>
+#include <utility>
+
 namespace vremix::ui {
+namespace {
+
+class FittingLineEdit : public QLineEdit
+{
+public:
+    FittingLineEdit(QStringList longest, QWidget *parent)
+        : QLineEdit(parent), m_longest(std::move(longest))
+    {
+    }
+    QSize sizeHint() const override { return widened(QLineEdit::sizeHint()); }
+    QSize minimumSizeHint() const override { return widened(QLineEdit::minimumSizeHint()); }
+
+private:
+    QSize widened(QSize own) const
+    {
+        ensurePolished();
+        int text = 0;
+        for (const QString &t : m_longest)
+            text = std::max(text, fontMetrics().horizontalAdvance(t));
+        // As QLineEdit paints: two pixels either side of the text, the text
+        // margins, and one for the cursor; the style adds frame and padding.
+        const QMargins margins = textMargins();
+        QStyleOptionFrame opt;
+        initStyleOption(&opt);
+        const QSize wide = style()->sizeFromContents(
+            QStyle::CT_LineEdit, &opt,
+            QSize(text + 5 + margins.left() + margins.right(), own.height()), this);
+        return QSize(std::max(own.width(), wide.width()), own.height());
+    }
+
+    QStringList m_longest;
+};
+
+} // namespace
 
 QLineEdit *lineEdit(QWidget *parent, QAnyStringView objectName, const QString &accessibleName)
 {
     return named(new QLineEdit(parent), objectName, accessibleName);
+}
+
+QLineEdit *lineEditFor(QWidget *parent, QAnyStringView objectName, const QString &accessibleName,
+                       const QStringList &longest)
+{
+    return named(new FittingLineEdit(longest, parent), objectName, accessibleName);
 }
 
 QCheckBox *checkBox(QWidget *parent, QAnyStringView objectName, const QString &caption)

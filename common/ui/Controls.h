@@ -3,6 +3,7 @@
 #include <QAnyStringView>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -30,6 +31,10 @@ template <class W> W *named(W *widget, QAnyStringView objectName, const QString 
 }
 
 QLineEdit *lineEdit(QWidget *parent, QAnyStringView objectName, const QString &accessibleName);
+// A line edit never narrower than the widest of `longest` needs in its font,
+// whatever its layout offers and whatever the skin's padding.
+QLineEdit *lineEditFor(QWidget *parent, QAnyStringView objectName, const QString &accessibleName,
+                       const QStringList &longest);
 QCheckBox *checkBox(QWidget *parent, QAnyStringView objectName, const QString &caption);
 // A check box beside another control, with no caption of its own.
 QCheckBox *switchBeside(QWidget *parent, QAnyStringView objectName, const QString &accessibleName);

@@ -260,6 +260,8 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
                 }
                 nextPart();
             }
+            // Digits short of a whole part are dropped, also in the last part.
+            m_typing.digits.clear();
             m_typing.advanced = false;
             m_typing.caret = lineEdit()->cursorPosition();
         }

@@ -1,6 +1,7 @@
-// The shared date picker on the offscreen platform: typed and stepped part by
-// part wherever the caret is, wide enough for its widest date, its calendar
-// tall enough for six weeks under every skin.
+// Shared controls on the offscreen platform: a line edit sized for its longest
+// text, and the date picker, typed and stepped part by part wherever the caret
+// is, wide enough for its widest date, its calendar tall enough for six weeks
+// under every skin.
 #include "common/skins/Skin.h"
 #include "common/skins/SkinLibrary.h"
 #include "common/ui/Controls.h"
@@ -9,8 +10,11 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -60,6 +64,46 @@ struct Picker
 
 } // namespace
 
+// The width a line edit paints its text in: its contents less the text
+// margins and the two pixels it keeps on either side.
+int textRoom(const QLineEdit *field)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(field);
+    opt.rect = field->contentsRect();
+    opt.lineWidth = field->hasFrame()
+                        ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, field)
+                        : 0;
+    opt.state |= QStyle::State_Sunken;
+    const QRect r = field->style()->subElementRect(QStyle::SE_LineEditContents, &opt, field);
+    return r.width() - field->textMargins().left() - field->textMargins().right() - 4;
+}
+
+TEST(LineEditFor, NeverNarrowerThanItsLongestText)
+{
+    const QStringList longest{QStringLiteral("-8,88888888888888E-888"),
+                              QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWW")};
+    const SkinLibrary skins{QString()};
+    for (const QString &skin : QStringList{QString()} + skins.names()) {
+        qApp->setStyleSheet(skin.isEmpty() ? QString() : skins.find(skin)->styleSheet);
+        // Squeezed beside a field that wants all the room there is.
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        QLineEdit *fitted = ui::lineEditFor(&window, "fitted", QStringLiteral("Число"), longest);
+        fitted->setTextMargins(3, 0, 5, 0);
+        layout->addWidget(fitted);
+        layout->addWidget(ui::lineEdit(&window, "other", QStringLiteral("Другое")), 10);
+        window.resize(50, 30);
+        window.show();
+        QCoreApplication::processEvents();
+        for (const QString &text : longest) {
+            EXPECT_GE(textRoom(fitted), fitted->fontMetrics().horizontalAdvance(text))
+                << qPrintable(skin) << " " << qPrintable(text);
+        }
+    }
+    qApp->setStyleSheet(QString());
+}
+
 TEST(DatePicker, ShowsTheLongDate)
 {
     Picker p(QDate(2026, 12, 14));
@@ -82,6 +126,7 @@ TEST(DatePicker, TypedWhereverTheCaretIs)
         {QDate(2026, 12, 14), "14", "4.7", QDate(2026, 7, 4)},       // 4 can only be one digit
         {QDate(2026, 12, 14), "14", "3", QDate(2026, 12, 3)},
         {QDate(2026, 12, 14), "2026", "2031", QDate(2031, 12, 14)},
+        {QDate(2026, 12, 14), "2026", "20.2031", QDate(2031, 12, 14)}, // a short year is dropped
         {QDate(2026, 12, 14), "декабря", "5", QDate(2026, 5, 14)},
         {QDate(2026, 12, 14), "декабря", "11", QDate(2026, 11, 14)},
         {QDate(2026, 12, 14), "декабря", "03.2030", QDate(2030, 3, 14)},

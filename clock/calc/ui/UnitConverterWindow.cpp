@@ -17,6 +17,25 @@
 #include <QVBoxLayout>
 
 namespace vremix::calc {
+namespace {
+
+// The longest texts the general number format writes, in each digit: fifteen
+// significant digits with a sign and a three-digit exponent, or behind
+// "-0,0000". The number fields are sized for them.
+QStringList longestNumbers(QChar separator)
+{
+    QStringList out;
+    for (char16_t c = u'0'; c <= u'9'; ++c) {
+        const QChar digit(c);
+        const QString fourteen(14, digit);
+        out << QStringLiteral("-") + digit + separator + fourteen + QStringLiteral("E-") +
+                   QString(3, digit)
+            << QStringLiteral("-0") + separator + QStringLiteral("0000") + digit + fourteen;
+    }
+    return out;
+}
+
+} // namespace
 
 UnitConverterWindow::UnitConverterWindow(const QString &unitsFile, ChosenUnits &chosen,
                                          const CurrencyRates &rates, QChar decimalSeparator,
@@ -74,7 +93,8 @@ QWidget *UnitConverterWindow::buildUnitTab()
         QGroupBox *box = ui::groupBox(page, group, caption);
         auto *boxLayout = new QHBoxLayout(box);
         unit = list(box, unitName, caption + QStringLiteral(": единица"), true);
-        value = ui::lineEdit(box, valueName, caption + QStringLiteral(": значение"));
+        value = ui::lineEditFor(box, valueName, caption + QStringLiteral(": значение"),
+                                longestNumbers(m_separator));
         value->setText(QStringLiteral("0"));
         value->installEventFilter(this);
         boxLayout->addWidget(unit, 2);
@@ -113,12 +133,14 @@ QWidget *UnitConverterWindow::buildCurrencyTab(const CurrencyRates &rates)
     for (int row = 0; row <= kCurrencyRows; ++row) {
         const QString which =
             row == 0 ? QStringLiteral("исходная валюта") : QStringLiteral("валюта %1").arg(row);
-        m_amounts[row] = ui::lineEdit(page, QStringLiteral("amount%1").arg(row).toLatin1(),
-                                      QStringLiteral("Сумма, ") + which);
+        m_amounts[row] =
+            ui::lineEditFor(page, QStringLiteral("amount%1").arg(row).toLatin1(),
+                            QStringLiteral("Сумма, ") + which, longestNumbers(m_separator));
         m_names[row] = ui::lineEdit(page, QStringLiteral("name%1").arg(row).toLatin1(),
                                     QStringLiteral("Название, ") + which);
-        m_rates[row] = ui::lineEdit(page, QStringLiteral("rate%1").arg(row).toLatin1(),
-                                    QStringLiteral("Курс, ") + which);
+        m_rates[row] =
+            ui::lineEditFor(page, QStringLiteral("rate%1").arg(row).toLatin1(),
+                            QStringLiteral("Курс, ") + which, longestNumbers(m_separator));
         m_amounts[row]->setText(QStringLiteral("0"));
         m_names[row]->setText(row == 0 ? rates.baseName : rates.names[row - 1]);
         m_rates[row]->setText(shown(row == 0 ? rates.baseRate : rates.rates[row - 1]));

@@ -19,6 +19,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace vremix;
@@ -47,6 +50,20 @@ protected:
     {
         field->setText(text);
         QTest::keyRelease(field, Qt::Key_0);
+    }
+    // The width a line edit paints its text in: its contents less the text
+    // margins and the two pixels it keeps on either side.
+    static int textRoom(const QLineEdit *field)
+    {
+        QStyleOptionFrame opt;
+        opt.initFrom(field);
+        opt.rect = field->contentsRect();
+        opt.lineWidth = field->hasFrame()
+                            ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, field)
+                            : 0;
+        opt.state |= QStyle::State_Sunken;
+        const QRect r = field->style()->subElementRect(QStyle::SE_LineEditContents, &opt, field);
+        return r.width() - field->textMargins().left() - field->textMargins().right() - 4;
     }
     // Types over the whole field key by key.
     static void retype(QLineEdit *field, const QString &text)
@@ -268,6 +285,40 @@ TEST_F(CalcToolsTest, UnitsBothWaysAndTheChoiceOutlivesTheWindow)
     ASSERT_TRUE(w);
     type(w->fromValue(), QStringLiteral("3"));
     EXPECT_EQ(w->toValue()->text(), QStringLiteral("3000"));
+}
+
+TEST_F(CalcToolsTest, ConverterNumberFieldsHoldTheLongestNumber)
+{
+    start();
+    auto *w = open<UnitConverterWindow>("units");
+    ASSERT_TRUE(w);
+    w->show();
+    // The longest forms the general number format writes: fifteen digits with
+    // a sign and a three-digit exponent, or behind "-0,0000"; in every digit.
+    QStringList longest;
+    for (char16_t c = u'1'; c <= u'9'; ++c) {
+        const QString digits(14, QChar(c));
+        longest << QStringLiteral("-") + QChar(c) + QStringLiteral(",") + digits +
+                       QStringLiteral("E-") + QString(3, QChar(c))
+                << QStringLiteral("-0,0000") + QChar(c) + digits;
+    }
+    QList<QLineEdit *> fields{w->fromValue(), w->toValue()};
+    for (int row = 0; row <= kCurrencyRows; ++row)
+        fields << w->amount(row) << w->rate(row);
+    auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("tabs"));
+    ASSERT_TRUE(tabs);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        for (QLineEdit *field : fields) {
+            if (!field->isVisible())
+                continue;
+            for (const QString &text : longest) {
+                EXPECT_GE(textRoom(field), field->fontMetrics().horizontalAdvance(text))
+                    << qPrintable(field->objectName()) << " " << qPrintable(text);
+            }
+        }
+    }
 }
 
 TEST_F(CalcToolsTest, CurrencyRowsFollowTheBaseAndTheRates)
