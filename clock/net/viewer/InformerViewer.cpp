@@ -7,6 +7,7 @@
 #include "common/ui/Controls.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,13 @@
 #include <unistd.h>
 
 namespace vremix::net {
+
+namespace {
+
+const QString kNoPageYet = QStringLiteral("Страница информеров ещё не составлена. Нажмите "
+                                          "«Сгенерировать и открыть».");
+
+} // namespace
 
 std::optional<QString> webEngineProblem()
 {
@@ -100,10 +108,14 @@ QString InformerViewer::missingViewText() const
 void InformerViewer::showEvent(QShowEvent *event)
 {
     ToolWindow::showEvent(event);
-    // The page of the last generation; before any there is only the view's
-    // own note that the file is missing.
-    if (!m_shown && m_browser)
-        m_browser->open(m_pagePath);
+    // The page of the last generation; before any, a note that says how to
+    // make one (rather than the engine's English "file not found").
+    if (!m_shown && m_browser) {
+        if (QFileInfo::exists(m_pagePath))
+            m_browser->open(m_pagePath);
+        else
+            m_browser->showNote(kNoPageYet);
+    }
     m_shown = true;
 }
 

@@ -47,6 +47,14 @@ void WebInformerBrowser::open(const QString &filePath)
     m_view->load(QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()));
 }
 
+void WebInformerBrowser::showNote(const QString &text)
+{
+    m_view->setHtml(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
+                                   "<body style=\"font-family: sans-serif; margin: 2em\">"
+                                   "<p>%1</p></body></html>")
+                        .arg(text.toHtmlEscaped()));
+}
+
 void WebInformerBrowser::setLoadedHandler(std::function<void(bool)> loaded)
 {
     m_loaded = std::move(loaded);

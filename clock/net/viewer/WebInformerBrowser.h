@@ -22,6 +22,8 @@ public:
     QWidget *widget();
     // Shows a local file; the loaded handler runs when it is loaded.
     void open(const QString &filePath);
+    // Shows a short note of the program's own in place of a page.
+    void showNote(const QString &text);
     void setLoadedHandler(std::function<void(bool ok)> loaded);
     void reload();
     QString title() const;

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -94,8 +96,15 @@ TEST_F(ViewerTest, GeneratesShowsSavesAndPrintsThePage)
     EXPECT_GE(viewer.width(), 700);
     EXPECT_GE(viewer.height(), 500);
     EXPECT_GE(browser->widget()->height(), viewer.height() * 3 / 4);
-    // Before any generation the view opens the missing page and says so itself.
+    // Before any generation the view says, in Russian, how to make the page.
     ASSERT_TRUE(QTest::qWaitFor([&] { return loads == 1; }, 20000));
+    std::optional<QString> shownText;
+    static_cast<QWebEngineView *>(browser->widget())->page()->toPlainText([&](const QString &t) {
+        shownText = t;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownText.has_value(); }, 20000));
+    EXPECT_EQ(shownText->trimmed(), QStringLiteral("Страница информеров ещё не составлена. Нажмите "
+                                                   "«Сгенерировать и открыть»."));
 
     QTest::mouseClick(button(&viewer, QStringLiteral("Сгенерировать и открыть")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return loads == 2; }, 20000));
