@@ -11,7 +11,7 @@ int main(int argc, char **argv)
     vremix::sovmest::configureApplication();
     const vremix::Profile profile = vremix::Profile::detect(QCoreApplication::applicationDirPath());
     vremix::DesktopShell shell;
-    vremix::UserKeyProtection protection(vremix::UserKeyProtection::defaultKeyFile());
+    vremix::UserKeyProtection protection(vremix::defaultProtectionKeyFile());
     vremix::sovmest::CompatibilityWindow window(profile, shell, &protection,
                                                 [] { QCoreApplication::exit(0); });
     window.show();

@@ -94,9 +94,10 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_store = std::make_unique<SettingsStore>(m_env.profile.userFile(keys::settingsFile));
     m_store->load();
     m_menu = std::make_unique<MenuBinder>(clockMenu());
-    // The idle clock carries only its strip's part of the skin; the first
-    // other window or box puts it on the whole program.
+    // The idle clock carries only its strip's part of the skin and no Qt
+    // translations; the menu or the first other window or box brings both.
     auto beforeWindow = [this] {
+        installQtRussian();
         if (m_appearance)
             m_appearance->styleWholeProgram();
     };
@@ -159,7 +160,7 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     connect(w, &MainWindow::menuRequested, this, [this](QPoint at) {
         // The information window must not pop up over the menu.
         m_info->menuOpened();
-        m_appearance->styleWholeProgram();
+        m_ctx->beforeWindow();
         m_popup->popup(at);
     });
     connect(w, &MainWindow::mouseEntered, m_info.get(), &InfoWindowTrigger::mouseEntered);
@@ -182,7 +183,6 @@ void configureApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Vremix"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    installQtRussian();
 }
 
 void ClockProgram::start()

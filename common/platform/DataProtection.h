@@ -45,7 +45,8 @@ public:
     virtual QString problem() const = 0;
 };
 
-// Where the user's key file lives when no keyring takes the key.
+// Where the user's key file lives when no keyring takes the key:
+// $XDG_CONFIG_HOME/Vremix/protection.key.
 QString defaultProtectionKeyFile();
 
 } // namespace vremix

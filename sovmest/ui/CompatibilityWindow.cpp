@@ -9,8 +9,8 @@
 #include "sovmest/logic/SettingsConversion.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,8 +19,9 @@ namespace vremix::sovmest {
 
 void configureApplication()
 {
+    // The display name follows the application name; set on its own, Qt
+    // would append it to every window title.
     QCoreApplication::setApplicationName(CompatibilityWindow::title());
-    QGuiApplication::setApplicationDisplayName(CompatibilityWindow::title());
     installQtRussian();
 }
 

@@ -18,7 +18,7 @@ class ShellService;
 namespace vremix::sovmest {
 
 // The application's name and title, as main() sets them: the window's own
-// title, so no display name is added to it.
+// title.
 void configureApplication();
 
 // The program's web page, opened when the tool ends.

@@ -5,6 +5,7 @@
 #include "common/skins/Skin.h"
 #include "common/skins/SkinLibrary.h"
 #include "common/ui/Controls.h"
+#include "tests/support/FieldRoom.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <ostream>
 
 using namespace vremix;
+using test::textRoom;
 
 // Dates in failure messages as a person reads them.
 void PrintTo(const QDate &date, std::ostream *os)
@@ -63,21 +65,6 @@ struct Picker
 };
 
 } // namespace
-
-// The width a line edit paints its text in: its contents less the text
-// margins and the two pixels it keeps on either side.
-int textRoom(const QLineEdit *field)
-{
-    QStyleOptionFrame opt;
-    opt.initFrom(field);
-    opt.rect = field->contentsRect();
-    opt.lineWidth = field->hasFrame()
-                        ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, field)
-                        : 0;
-    opt.state |= QStyle::State_Sunken;
-    const QRect r = field->style()->subElementRect(QStyle::SE_LineEditContents, &opt, field);
-    return r.width() - field->textMargins().left() - field->textMargins().right() - 4;
-}
 
 TEST(LineEditFor, NeverNarrowerThanItsLongestText)
 {

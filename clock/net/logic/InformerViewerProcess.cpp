@@ -1,5 +1,7 @@
 #include "clock/net/logic/InformerViewerProcess.h"
 
+#include "clock/net/logic/ViewerLines.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -8,7 +10,7 @@ namespace vremix::net {
 namespace {
 
 // Enough of the viewer's error output to name why it ended.
-constexpr qsizetype kErrorTail = 4096;
+constexpr qsizetype kErrorTail = viewerlines::kMaxLine;
 
 } // namespace
 
@@ -22,15 +24,10 @@ InformerViewerProcess::~InformerViewerProcess()
     if (!m_process)
         return;
     m_process->disconnect(this);
-    if (m_process->state() != QProcess::NotRunning) {
-        m_process->closeWriteChannel();
-        // It ends by itself as soon as it sees the pipe closed; a viewer that
-        // does not is not waited for long.
-        if (!m_process->waitForFinished(2000)) {
-            m_process->kill();
-            m_process->waitForFinished(1000);
-        }
-    }
+    // The viewer was asked to end when the clock stopped (close()); one still
+    // running then is not waited for.
+    if (m_process->state() != QProcess::NotRunning)
+        m_process->kill();
     delete m_process;
 }
 
@@ -42,7 +39,7 @@ bool InformerViewerProcess::isRunning() const
 void InformerViewerProcess::open(const QStringList &arguments)
 {
     if (isRunning()) {
-        m_process->write("show\n");
+        m_process->write(QByteArray(viewerlines::kShow) + '\n');
         return;
     }
     const QFileInfo program(m_program);
@@ -53,7 +50,6 @@ void InformerViewerProcess::open(const QStringList &arguments)
         return;
     }
     delete m_process;
-    m_output.clear();
     m_errors.clear();
     m_closing = false;
     m_process = new QProcess(this);
@@ -85,25 +81,23 @@ void InformerViewerProcess::close()
 
 void InformerViewerProcess::readOutput()
 {
-    m_output += m_process->readAllStandardOutput();
-    qsizetype end;
-    while ((end = m_output.indexOf('\n')) >= 0) {
-        const QByteArray line = m_output.left(end).trimmed();
-        m_output.remove(0, end + 1);
-        if (line == "shown") {
+    using namespace viewerlines;
+    while (m_process->canReadLine()) {
+        const QByteArray line = m_process->readLine(kMaxLine).trimmed();
+        if (line == kShown) {
             emit shown(true);
-        } else if (line == "shown without-view") {
+        } else if (line == kShownWithoutView) {
             emit shown(false);
-        } else if (line.startsWith("help ")) {
+        } else if (line.startsWith(kHelp)) {
             bool ok = false;
-            const int topic = line.mid(5).toInt(&ok);
+            const int topic = line.mid(qsizetype(sizeof kHelp) - 1).toInt(&ok);
             if (ok)
                 emit helpRequested(topic);
         }
     }
     // Whatever else it prints is no line of the channel.
-    if (m_output.size() > kErrorTail)
-        m_output.clear();
+    if (m_process->bytesAvailable() > kMaxLine)
+        m_process->readAllStandardOutput();
 }
 
 QString InformerViewerProcess::lastErrorLine() const

@@ -17,7 +17,8 @@ class InformerViewerProcess : public QObject
     Q_OBJECT
 public:
     explicit InformerViewerProcess(QString program, QObject *parent = nullptr);
-    // Ends the viewer if it still runs.
+    // Ends the viewer if it still runs (close() was not called, or it did not
+    // end when asked).
     ~InformerViewerProcess() override;
 
     // "Просмотр": starts the viewer with these arguments, or brings the
@@ -43,7 +44,6 @@ private:
 
     QString m_program;
     QProcess *m_process = nullptr;
-    QByteArray m_output;
     QByteArray m_errors;
     bool m_closing = false;
 };

@@ -1,5 +1,7 @@
 #include "clock/net/viewer/ViewerChannel.h"
 
+#include "clock/net/logic/ViewerLines.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -31,10 +33,10 @@ void ViewerChannel::readInput()
     while ((end = m_pending.indexOf('\n')) >= 0) {
         const QByteArray line = m_pending.left(end).trimmed();
         m_pending.remove(0, end + 1);
-        if (line == "show")
+        if (line == viewerlines::kShow)
             emit showRequested();
     }
-    if (m_pending.size() > 4096)
+    if (m_pending.size() > viewerlines::kMaxLine)
         m_pending.clear();
 }
 
@@ -54,12 +56,12 @@ void ViewerChannel::writeLine(const QByteArray &line)
 
 void ViewerChannel::announceShown(bool withView)
 {
-    writeLine(withView ? QByteArrayLiteral("shown") : QByteArrayLiteral("shown without-view"));
+    writeLine(withView ? viewerlines::kShown : viewerlines::kShownWithoutView);
 }
 
 void ViewerChannel::askForHelp(int topic)
 {
-    writeLine("help " + QByteArray::number(topic));
+    writeLine(viewerlines::kHelp + QByteArray::number(topic));
 }
 
 } // namespace vremix::net

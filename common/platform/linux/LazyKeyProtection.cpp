@@ -1,7 +1,8 @@
 #include "common/platform/linux/LazyKeyProtection.h"
 
+#include "common/platform/linux/ModuleFactory.h"
+
 #include <QDir>
-#include <QLibrary>
 #include <QTimer>
 
 namespace vremix {
@@ -23,15 +24,13 @@ QString LazyKeyProtection::modulePath(const QString &programDir)
 DataProtection *LazyKeyProtection::real() const
 {
     if (!m_real && m_loadProblem.isEmpty()) {
-        // The module stays loaded until the program ends: QLibrary keeps it.
-        QLibrary module(m_modulePath);
-        const auto create =
-            reinterpret_cast<CreateKeyProtection>(module.resolve("vremixCreateKeyProtection"));
-        if (create)
+        QString problem;
+        if (const auto create = moduleFactory<CreateKeyProtection>(
+                m_modulePath, "vremixCreateKeyProtection", &problem))
             m_real.reset(create(m_keyFile));
         if (!m_real)
             m_loadProblem = QStringLiteral("не загружен модуль ключа %1 (%2)")
-                                .arg(QDir::toNativeSeparators(m_modulePath), module.errorString());
+                                .arg(QDir::toNativeSeparators(m_modulePath), problem);
     }
     return m_real.get();
 }

@@ -16,7 +16,6 @@ public:
     ~LazyKeyProtection() override;
 
     static QString modulePath(const QString &programDir);
-    bool isLoaded() const { return m_real != nullptr; }
 
     void prepareKey(KeyNeed need, QObject *context, std::function<void()> done) override;
     bool canSeal() const override;

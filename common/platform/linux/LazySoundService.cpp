@@ -1,7 +1,8 @@
 #include "common/platform/linux/LazySoundService.h"
 
+#include "common/platform/linux/ModuleFactory.h"
+
 #include <QApplication>
-#include <QLibrary>
 
 namespace vremix {
 
@@ -22,15 +23,13 @@ QString LazySoundService::modulePath(const QString &programDir)
 void LazySoundService::play(const QStringList &pieces, std::function<void()> done)
 {
     if (!m_service && !m_failed) {
-        // The module stays loaded until the program ends: QLibrary keeps it.
-        QLibrary module(m_modulePath);
-        const auto create =
-            reinterpret_cast<CreateSoundService>(module.resolve("vremixCreateSoundService"));
-        if (create)
+        QString problem;
+        if (const auto create = moduleFactory<CreateSoundService>(
+                m_modulePath, "vremixCreateSoundService", &problem))
             m_service.reset(create(m_soundFolder));
         else
             qWarning("clock: no sound module (%s): %s", qPrintable(m_modulePath),
-                     qPrintable(module.errorString()));
+                     qPrintable(problem));
         m_failed = !m_service;
     }
     if (m_service) {

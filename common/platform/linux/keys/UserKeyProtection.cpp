@@ -53,11 +53,6 @@ UserKeyProtection::UserKeyProtection(QString keyFile, bool useSecretService)
 
 UserKeyProtection::~UserKeyProtection() = default;
 
-QString UserKeyProtection::defaultKeyFile()
-{
-    return defaultProtectionKeyFile();
-}
-
 QString UserKeyProtection::keySource() const
 {
     if (m_fileKey)

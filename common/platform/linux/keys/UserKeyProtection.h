@@ -30,8 +30,6 @@ public:
     // `keyFile` is where the key is kept when no Secret Service takes it.
     explicit UserKeyProtection(QString keyFile, bool useSecretService = true);
     ~UserKeyProtection() override;
-    // $XDG_CONFIG_HOME/Vremix/protection.key
-    static QString defaultKeyFile();
 
     void prepareKey(KeyNeed need, QObject *context, std::function<void()> done) override;
     bool canSeal() const override { return sealingKey() != nullptr; }

@@ -7,6 +7,7 @@
 #include "clock/calc/ui/StopwatchWindow.h"
 #include "clock/calc/ui/UnitConverterWindow.h"
 #include "common/IniFile.h"
+#include "tests/support/FieldRoom.h"
 #include "tests/support/UiFixture.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ using namespace vremix;
 using namespace vremix::clock;
 using namespace vremix::calc;
 using test::findButton;
+using test::textRoom;
 
 namespace {
 
@@ -50,20 +52,6 @@ protected:
     {
         field->setText(text);
         QTest::keyRelease(field, Qt::Key_0);
-    }
-    // The width a line edit paints its text in: its contents less the text
-    // margins and the two pixels it keeps on either side.
-    static int textRoom(const QLineEdit *field)
-    {
-        QStyleOptionFrame opt;
-        opt.initFrom(field);
-        opt.rect = field->contentsRect();
-        opt.lineWidth = field->hasFrame()
-                            ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, field)
-                            : 0;
-        opt.state |= QStyle::State_Sunken;
-        const QRect r = field->style()->subElementRect(QStyle::SE_LineEditContents, &opt, field);
-        return r.width() - field->textMargins().left() - field->textMargins().right() - 4;
     }
     // Types over the whole field key by key.
     static void retype(QLineEdit *field, const QString &text)

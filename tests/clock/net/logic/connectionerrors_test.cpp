@@ -137,7 +137,7 @@ TEST(ConnectionErrors, AreToldInRussianWithoutTheLibrarysWords)
     QTemporaryDir dir;
     const QList<QSslCertificate> certificate = makeLoopbackCertificate(dir.path());
     if (certificate.isEmpty())
-        GTEST_SKIP() << "openssl could not make a certificate";
+        VREMIX_SKIP_WITHOUT_TOOL("openssl could not make a certificate");
 
     const RefusingPort refusing;
     ASSERT_NE(refusing.port(), 0);

@@ -122,7 +122,7 @@ TEST_F(PingReporterTest, AReportWhileTheLastOneIsStillBeingSentWaitsItsTurn)
 {
     const QString why = SmtpTestServer::unavailable();
     if (!why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+        VREMIX_SKIP_WITHOUT_TOOL(why.toStdString());
     SmtpTestServer server;
     ASSERT_TRUE(server.start());
     configureSms(server);
