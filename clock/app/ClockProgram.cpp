@@ -30,6 +30,7 @@
 #include "clock/net/ui/NoticeBox.h"
 #include "clock/net/ui/PingReporter.h"
 #include "clock/net/ui/SmsSender.h"
+#include "clock/organizer/ui/EventDates.h"
 #include "common/CredentialFiles.h"
 #include "common/Prompts.h"
 #include "common/ui/QtTranslations.h"
@@ -153,6 +154,8 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
         [this](int topic) { m_help->show(topic); });
     connect(m_lifetime.get(), &ProgramLifetime::stopping, m_informers.get(),
             &net::Informers::closeViewer);
+    m_eventDates = std::make_unique<organizer::EventDates>(ctx, *m_tools,
+                                                           [this](int t) { m_help->show(t); });
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

@@ -26,6 +26,10 @@ class Informers;
 class TimeSync;
 } // namespace vremix::net
 
+namespace vremix::organizer {
+class EventDates;
+} // namespace vremix::organizer
+
 namespace vremix::clock {
 
 class AlarmClock;
@@ -128,6 +132,7 @@ private:
     std::unique_ptr<net::PingMonitor> m_ping;
     std::unique_ptr<net::TimeSync> m_timeSync;
     std::unique_ptr<net::Informers> m_informers;
+    std::unique_ptr<organizer::EventDates> m_eventDates;
 };
 
 } // namespace vremix::clock
