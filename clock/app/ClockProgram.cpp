@@ -30,6 +30,7 @@
 #include "clock/net/ui/NoticeBox.h"
 #include "clock/net/ui/PingReporter.h"
 #include "clock/net/ui/SmsSender.h"
+#include "clock/organizer/ui/Diary.h"
 #include "clock/organizer/ui/EventDates.h"
 #include "common/CredentialFiles.h"
 #include "common/Prompts.h"
@@ -156,6 +157,7 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
             &net::Informers::closeViewer);
     m_eventDates = std::make_unique<organizer::EventDates>(ctx, *m_tools,
                                                            [this](int t) { m_help->show(t); });
+    m_diary = std::make_unique<organizer::Diary>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();
