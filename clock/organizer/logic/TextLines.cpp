@@ -17,7 +17,11 @@ QStringList boxLines(const QString &text)
 
 QString boxText(const QStringList &lines)
 {
-    return lines.join(QLatin1Char('\n'));
+    QString text = lines.join(QLatin1Char('\n'));
+    // An empty last line needs its own break, or it would not count.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        text += QLatin1Char('\n');
+    return text;
 }
 
 } // namespace vremix::organizer

@@ -164,6 +164,11 @@ TEST(BoxLines, CountsLinesAsTheOldBoxes)
               (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}));
     EXPECT_EQ(boxLines(QStringLiteral("a\r\nb\r\n")),
               (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    // Shown and counted again, the lines stay the same, empty ones included.
+    for (const QStringList &lines : {QStringList{}, QStringList{QString()},
+                                     QStringList{QStringLiteral("a"), QString()},
+                                     QStringList{QString(), QStringLiteral("b")}})
+        EXPECT_EQ(boxLines(boxText(lines)), lines);
 }
 
 } // namespace
