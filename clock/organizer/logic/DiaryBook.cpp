@@ -1,5 +1,9 @@
 #include "clock/organizer/logic/DiaryBook.h"
 
+#include "clock/organizer/logic/EventBook.h"
+
+#include <algorithm>
+
 namespace vremix::organizer {
 
 namespace {
@@ -36,7 +40,7 @@ QStringList DiaryBook::note(QDate day) const
 {
     const QString s = section(day);
     QStringList lines;
-    const int count = m_file.readInteger(s, kCount, 0);
+    const int count = std::clamp(m_file.readInteger(s, kCount, 0), 0, kMaxEntries);
     for (int i = 0; i < count; ++i)
         lines << m_file.readString(s, QString::number(i), QStringLiteral("-"));
     return lines;

@@ -2,6 +2,8 @@
 
 #include "common/IniFile.h"
 
+#include <algorithm>
+
 namespace vremix::organizer {
 
 namespace {
@@ -59,7 +61,7 @@ QString anniversaryLine(const QString &entry, int year)
 QStringList sectionEntries(const IniFile &file, const QString &section)
 {
     QStringList entries;
-    const int count = file.readInteger(section, kCount, 0);
+    const int count = std::clamp(file.readInteger(section, kCount, 0), 0, kMaxEntries);
     for (int i = 0; i < count; ++i)
         entries << file.readString(section, QString::number(i), QStringLiteral("-"));
     return entries;

@@ -35,6 +35,10 @@ QString eventSection(EventKind kind, QDate day);
 // whose first four characters are no year is shown as it stands.
 QString anniversaryLine(const QString &entry, int year);
 
+// A Count beyond this is damage, not entries: it is read as this many, so a
+// hostile file cannot keep the window listing dashes for ever.
+inline constexpr int kMaxEntries = 65536;
+
 // The entries of a section in key order; a key missing below Count reads "-".
 QStringList sectionEntries(const IniFile &file, const QString &section);
 
