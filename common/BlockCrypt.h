@@ -10,7 +10,13 @@ namespace vremix {
 // one final block with the 0..(block size - 1) remaining bytes, zero-filled,
 // and their count in its last byte. The final block is always there, so n
 // clear bytes become blockSize * (n / blockSize + 1) bytes.
-enum class BlockCipher { Blowfish, Des, TripleDes, Aes128 };
+enum class BlockCipher
+{
+    Blowfish,
+    Des,
+    TripleDes,
+    Aes128
+};
 
 // Key bytes: 16, 8, 16 (two-key EDE), 16.
 int cipherKeySize(BlockCipher c);

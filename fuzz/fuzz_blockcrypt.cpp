@@ -6,13 +6,15 @@
 #include "common/crypto/LockBoxKey.h"
 #include "fuzz/FuzzSupport.h"
 
+#include <algorithm>
+
 using namespace vremix;
 using namespace vremix::fuzz;
 
 namespace {
 
-constexpr BlockCipher kCiphers[] = {BlockCipher::Blowfish, BlockCipher::Des,
-                                    BlockCipher::TripleDes, BlockCipher::Aes128};
+constexpr BlockCipher kCiphers[] = {BlockCipher::Blowfish, BlockCipher::Des, BlockCipher::TripleDes,
+                                    BlockCipher::Aes128};
 
 // The seed corpus was encrypted with this password by LockBox 2.
 LockBoxCrypt &crypt()

@@ -117,15 +117,18 @@ struct LockBoxCrypt::OpenSsl
     // Why the cipher is missing, in Russian.
     QString problem(BlockCipher c) const
     {
-        QString why = contextProblem;
-        if (why.isEmpty())
-            why = c == BlockCipher::Des ? legacyProblem : defaultProblem;
-        if (why.isEmpty())
-            why = fetchProblem;
-        const QString module = c == BlockCipher::Des ? QStringLiteral("legacy")
-                                                     : QStringLiteral("default");
-        return QStringLiteral("Шифр %1 недоступен: OpenSSL не загрузил модуль «%2» (%3).")
-            .arg(cipherName(c), module, why);
+        if (!contextProblem.isEmpty())
+            return QStringLiteral("Шифр %1 недоступен: OpenSSL не создал контекст (%2).")
+                .arg(cipherName(c), contextProblem);
+        const bool legacyCipher = c == BlockCipher::Des;
+        const QString &moduleProblem = legacyCipher ? legacyProblem : defaultProblem;
+        if (!moduleProblem.isEmpty())
+            return QStringLiteral("Шифр %1 недоступен: OpenSSL не загрузил модуль «%2» (%3).")
+                .arg(cipherName(c),
+                     legacyCipher ? QStringLiteral("legacy") : QStringLiteral("default"),
+                     moduleProblem);
+        return QStringLiteral("Шифр %1 недоступен в OpenSSL (%2).")
+            .arg(cipherName(c), fetchProblem);
     }
 
     OSSL_LIB_CTX *context = nullptr;
@@ -182,8 +185,8 @@ CryptResult LockBoxCrypt::transformBlocks(BlockCipher c, const QByteArray &key, 
         !EVP_CipherInit_ex2(context.get(), cipher, keyBytes, nullptr, encrypting ? 1 : 0,
                             nullptr) ||
         !EVP_CIPHER_CTX_set_padding(context.get(), 0))
-        return failure(QStringLiteral("Ошибка шифра %1 в OpenSSL: %2.")
-                           .arg(cipherName(c), openSslError()));
+        return failure(
+            QStringLiteral("Ошибка шифра %1 в OpenSSL: %2.").arg(cipherName(c), openSslError()));
     // ECB in place, in pieces that fit OpenSSL's int lengths.
     constexpr qsizetype kPiece = 1 << 20;
     for (qsizetype at = 0; at < data.size(); at += kPiece) {

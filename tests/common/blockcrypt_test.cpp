@@ -318,8 +318,8 @@ TEST(BlockCrypt, MissingProviderIsAnError)
     EXPECT_FALSE(des.ok());
     EXPECT_TRUE(des.error.contains(QStringLiteral("legacy"))) << des.error.toStdString();
     EXPECT_FALSE(crypt.decrypt(BlockCipher::Des, desKey, hex("dfa472bd4888c3a1")).ok());
-    for (const BlockCipher c : {BlockCipher::Blowfish, BlockCipher::TripleDes,
-                                BlockCipher::Aes128}) {
+    for (const BlockCipher c :
+         {BlockCipher::Blowfish, BlockCipher::TripleDes, BlockCipher::Aes128}) {
         const QByteArray key = crypt.keyFromPassword(c, QStringLiteral("secret"));
         const CryptResult sealed = crypt.encrypt(c, key, "text");
         ASSERT_TRUE(sealed.ok()) << nameOf(c) << ": " << sealed.error.toStdString();

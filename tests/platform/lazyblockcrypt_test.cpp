@@ -63,8 +63,9 @@ TEST(LazyBlockCrypt, AModuleThatCannotLoadIsAnErrorResult)
         LazyBlockCrypt crypt(path);
         EXPECT_TRUE(crypt.keyFromPassword(BlockCipher::Aes128, QStringLiteral("x")).isEmpty());
         const QByteArray key(16, 'k');
-        for (const CryptResult &r : {crypt.encrypt(BlockCipher::Aes128, key, "text"),
-                                     crypt.decrypt(BlockCipher::Aes128, key, QByteArray(16, 'z'))}) {
+        for (const CryptResult &r :
+             {crypt.encrypt(BlockCipher::Aes128, key, "text"),
+              crypt.decrypt(BlockCipher::Aes128, key, QByteArray(16, 'z'))}) {
             EXPECT_FALSE(r.ok());
             EXPECT_TRUE(r.bytes.isEmpty());
             EXPECT_TRUE(r.error.startsWith(QStringLiteral("Не загружен модуль шифров")))
