@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace vremix {
+
+// The ciphers of the notebook's secret page and of the file encryption tools,
+// each in ECB with the file layout of TurboPower LockBox 2: whole blocks, then
+// one final block with the 0..(block size - 1) remaining bytes, zero-filled,
+// and their count in its last byte. The final block is always there, so n
+// clear bytes become blockSize * (n / blockSize + 1) bytes.
+enum class BlockCipher
+{
+    Blowfish,
+    Des,
+    TripleDes,
+    Aes128
+};
+
+// Key bytes: 16, 8, 16 (two-key EDE), 16.
+int cipherKeySize(BlockCipher c);
+// Block bytes: 8, 8, 8, 16.
+int cipherBlockSize(BlockCipher c);
+
+struct CryptResult
+{
+    QByteArray bytes;
+    // In Russian, for the user; empty on success.
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
+class BlockCrypt
+{
+public:
+    virtual ~BlockCrypt() = default;
+
+    // The key LockBox 2's GenerateKey makes of the password, which is hashed
+    // as its code page 1251 bytes.
+    virtual QByteArray keyFromPassword(BlockCipher c, const QString &password) = 0;
+    virtual CryptResult encrypt(BlockCipher c, const QByteArray &key, const QByteArray &clear) = 0;
+    // A wrong password is not detected: it gives garbage no longer than the
+    // data less one byte. An empty file or one whose length is not a multiple
+    // of the block size is damaged and gives an error.
+    virtual CryptResult decrypt(BlockCipher c, const QByteArray &key, const QByteArray &data) = 0;
+};
+
+} // namespace vremix

@@ -1,0 +1,239 @@
+#include "common/crypto/LockBoxCrypt.h"
+
+#include "common/Cp1251.h"
+#include "common/crypto/LockBoxKey.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+
+#include <algorithm>
+
+namespace vremix {
+namespace {
+
+QString cipherName(BlockCipher c)
+{
+    switch (c) {
+    case BlockCipher::Blowfish:
+        return QStringLiteral("Blowfish");
+    case BlockCipher::Des:
+        return QStringLiteral("DES");
+    case BlockCipher::TripleDes:
+        return QStringLiteral("Triple DES");
+    case BlockCipher::Aes128:
+        return QStringLiteral("AES-128");
+    }
+    return QString();
+}
+
+// The oldest entry of OpenSSL's error queue, which is then emptied.
+QString openSslError()
+{
+    const unsigned long code = ERR_get_error();
+    ERR_clear_error();
+    if (code == 0)
+        return QStringLiteral("причина неизвестна");
+    char text[256];
+    ERR_error_string_n(code, text, sizeof text);
+    return QString::fromLocal8Bit(text);
+}
+
+CryptResult failure(QString error)
+{
+    return {QByteArray(), std::move(error)};
+}
+
+} // namespace
+
+// A library context of our own, so that loading providers for the old
+// ciphers changes nothing for other users of OpenSSL in the process (TLS,
+// the password form).
+struct LockBoxCrypt::OpenSsl
+{
+    explicit OpenSsl(const QString &providerDir)
+    {
+        context = OSSL_LIB_CTX_new();
+        if (!context) {
+            contextProblem = openSslError();
+            return;
+        }
+        if (!providerDir.isEmpty())
+            OSSL_PROVIDER_set_default_search_path(
+                context, QFile::encodeName(QDir::toNativeSeparators(providerDir)).constData());
+        // Once a provider is loaded by name the default one no longer loads by
+        // itself: both are needed, legacy for DES, default for the rest.
+        legacy = OSSL_PROVIDER_load(context, "legacy");
+        if (!legacy)
+            legacyProblem = openSslError();
+        defaults = OSSL_PROVIDER_load(context, "default");
+        if (!defaults)
+            defaultProblem = openSslError();
+        des = fetch("DES-ECB", legacy);
+        tripleDes = fetch("DES-EDE-ECB", defaults);
+        aes = fetch("AES-128-ECB", defaults);
+    }
+
+    ~OpenSsl()
+    {
+        EVP_CIPHER_free(des);
+        EVP_CIPHER_free(tripleDes);
+        EVP_CIPHER_free(aes);
+        if (legacy)
+            OSSL_PROVIDER_unload(legacy);
+        if (defaults)
+            OSSL_PROVIDER_unload(defaults);
+        OSSL_LIB_CTX_free(context);
+    }
+
+    EVP_CIPHER *fetch(const char *name, OSSL_PROVIDER *provider)
+    {
+        if (!provider)
+            return nullptr;
+        EVP_CIPHER *cipher = EVP_CIPHER_fetch(context, name, nullptr);
+        if (!cipher)
+            fetchProblem = openSslError();
+        return cipher;
+    }
+
+    const EVP_CIPHER *cipher(BlockCipher c) const
+    {
+        switch (c) {
+        case BlockCipher::Des:
+            return des;
+        case BlockCipher::TripleDes:
+            return tripleDes;
+        case BlockCipher::Aes128:
+            return aes;
+        case BlockCipher::Blowfish:
+            break;
+        }
+        return nullptr;
+    }
+
+    // Why the cipher is missing, in Russian.
+    QString problem(BlockCipher c) const
+    {
+        if (!contextProblem.isEmpty())
+            return QStringLiteral("Шифр %1 недоступен: OpenSSL не создал контекст (%2).")
+                .arg(cipherName(c), contextProblem);
+        const bool legacyCipher = c == BlockCipher::Des;
+        const QString &moduleProblem = legacyCipher ? legacyProblem : defaultProblem;
+        if (!moduleProblem.isEmpty())
+            return QStringLiteral("Шифр %1 недоступен: OpenSSL не загрузил модуль «%2» (%3).")
+                .arg(cipherName(c),
+                     legacyCipher ? QStringLiteral("legacy") : QStringLiteral("default"),
+                     moduleProblem);
+        return QStringLiteral("Шифр %1 недоступен в OpenSSL (%2).")
+            .arg(cipherName(c), fetchProblem);
+    }
+
+    OSSL_LIB_CTX *context = nullptr;
+    OSSL_PROVIDER *legacy = nullptr;
+    OSSL_PROVIDER *defaults = nullptr;
+    EVP_CIPHER *des = nullptr;
+    EVP_CIPHER *tripleDes = nullptr;
+    EVP_CIPHER *aes = nullptr;
+    QString contextProblem;
+    QString legacyProblem;
+    QString defaultProblem;
+    QString fetchProblem;
+};
+
+LockBoxCrypt::LockBoxCrypt(QString providerDir) : m_providerDir(std::move(providerDir)) {}
+
+LockBoxCrypt::~LockBoxCrypt() = default;
+
+LockBoxCrypt::OpenSsl &LockBoxCrypt::openSsl()
+{
+    if (!m_openSsl)
+        m_openSsl = std::make_unique<OpenSsl>(m_providerDir);
+    return *m_openSsl;
+}
+
+QByteArray LockBoxCrypt::keyFromPassword(BlockCipher c, const QString &password)
+{
+    return lockBoxKey(c, toCp1251(password));
+}
+
+CryptResult LockBoxCrypt::transformBlocks(BlockCipher c, const QByteArray &key, QByteArray data,
+                                          bool encrypting)
+{
+    if (key.size() != cipherKeySize(c))
+        return failure(QStringLiteral("Ключ шифра %1 неверной длины: %2 байт вместо %3.")
+                           .arg(cipherName(c))
+                           .arg(key.size())
+                           .arg(cipherKeySize(c)));
+    auto *out = reinterpret_cast<unsigned char *>(data.data());
+    if (c == BlockCipher::Blowfish) {
+        // Encrypting and decrypting are the same XOR.
+        const auto mask = lockBoxBlowfishMask(key);
+        for (qsizetype i = 0; i < data.size(); ++i)
+            out[i] ^= mask[std::size_t(i % 8)];
+        return {std::move(data), QString()};
+    }
+    const EVP_CIPHER *cipher = openSsl().cipher(c);
+    if (!cipher)
+        return failure(openSsl().problem(c));
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(
+        EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    const auto *keyBytes = reinterpret_cast<const unsigned char *>(key.constData());
+    if (!context ||
+        !EVP_CipherInit_ex2(context.get(), cipher, keyBytes, nullptr, encrypting ? 1 : 0,
+                            nullptr) ||
+        !EVP_CIPHER_CTX_set_padding(context.get(), 0))
+        return failure(
+            QStringLiteral("Ошибка шифра %1 в OpenSSL: %2.").arg(cipherName(c), openSslError()));
+    // ECB in place, in pieces that fit OpenSSL's int lengths.
+    constexpr qsizetype kPiece = 1 << 20;
+    for (qsizetype at = 0; at < data.size(); at += kPiece) {
+        const int length = int(std::min(kPiece, data.size() - at));
+        int written = 0;
+        if (!EVP_CipherUpdate(context.get(), out + at, &written, out + at, length) ||
+            written != length)
+            return failure(QStringLiteral("Ошибка шифра %1 в OpenSSL: %2.")
+                               .arg(cipherName(c), openSslError()));
+    }
+    return {std::move(data), QString()};
+}
+
+CryptResult LockBoxCrypt::encrypt(BlockCipher c, const QByteArray &key, const QByteArray &clear)
+{
+    const qsizetype block = cipherBlockSize(c);
+    const qsizetype rest = clear.size() % block;
+    // The final block: the rest, zeros, and the count of the rest last.
+    QByteArray data = clear + QByteArray(block - rest, '\0');
+    data[data.size() - 1] = char(rest);
+    return transformBlocks(c, key, std::move(data), true);
+}
+
+CryptResult LockBoxCrypt::decrypt(BlockCipher c, const QByteArray &key, const QByteArray &data)
+{
+    const qsizetype block = cipherBlockSize(c);
+    // LockBox stops with "invalid file format" on a file shorter than a block
+    // and silently drops a tail short of a whole block; only damage makes
+    // either, so both are errors here.
+    if (data.isEmpty())
+        return failure(QStringLiteral("Файл повреждён: он пуст, а в зашифрованном файле "
+                                      "всегда есть хотя бы один блок шифра."));
+    if (data.size() % block != 0)
+        return failure(QStringLiteral("Файл повреждён: его длина (%1 байт) не кратна размеру "
+                                      "блока шифра %2 (%3 байт).")
+                           .arg(data.size())
+                           .arg(cipherName(c))
+                           .arg(block));
+    CryptResult result = transformBlocks(c, key, data, false);
+    if (!result.ok())
+        return result;
+    // A wrong password leaves any count here (7 in 8 times out of range for an
+    // 8-byte block): it is clamped, never read past the block, and the
+    // garbage is returned as LockBox returns it.
+    const qsizetype count = std::min<qsizetype>(uchar(result.bytes.back()), block - 1);
+    result.bytes.truncate(result.bytes.size() - block + count);
+    return result;
+}
+
+} // namespace vremix
