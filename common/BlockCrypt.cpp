@@ -6,6 +6,7 @@ int cipherKeySize(BlockCipher c)
 {
     switch (c) {
     case BlockCipher::Blowfish:
+    case BlockCipher::LockBoxBlowfish:
         return 16;
     case BlockCipher::Des:
         return 8;
@@ -20,6 +21,34 @@ int cipherKeySize(BlockCipher c)
 int cipherBlockSize(BlockCipher c)
 {
     return c == BlockCipher::Aes128 ? 16 : 8;
+}
+
+namespace {
+
+// Control characters other than tab and line ends: rare in a person's text,
+// common in garbage.
+qsizetype controlBytes(const QByteArray &bytes)
+{
+    qsizetype count = 0;
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        count += u < 0x20 && u != '\t' && u != '\r' && u != '\n';
+    }
+    return count;
+}
+
+} // namespace
+
+CryptResult decryptAnyBlowfish(BlockCrypt &crypt, const QString &password, const QByteArray &data)
+{
+    const QByteArray key = crypt.keyFromPassword(BlockCipher::Blowfish, password);
+    CryptResult current = crypt.decrypt(BlockCipher::Blowfish, key, data);
+    CryptResult old = crypt.decrypt(BlockCipher::LockBoxBlowfish, key, data);
+    if (!old.ok() || !old.wellFormed)
+        return current.ok() ? current : old;
+    if (!current.ok() || !current.wellFormed)
+        return old;
+    return controlBytes(old.bytes) < controlBytes(current.bytes) ? old : current;
 }
 
 } // namespace vremix

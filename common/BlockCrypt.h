@@ -10,9 +10,14 @@ namespace vremix {
 // one final block with the 0..(block size - 1) remaining bytes, zero-filled,
 // and their count in its last byte. The final block is always there, so n
 // clear bytes become blockSize * (n / blockSize + 1) bytes.
+//
+// LockBox 2's own "Blowfish" is no Blowfish: its rounds cancel out and each
+// block is XORed with a mask made of the key. Files of the older release are
+// read with it; new files are written with the real Blowfish.
 enum class BlockCipher
 {
     Blowfish,
+    LockBoxBlowfish,
     Des,
     TripleDes,
     Aes128
@@ -28,6 +33,10 @@ struct CryptResult
     QByteArray bytes;
     // In Russian, for the user; empty on success.
     QString error;
+    // The final block was whole: its count fits the block and the bytes after
+    // the rest are zeros. A wrong password or cipher mostly gives a block
+    // that is not.
+    bool wellFormed = true;
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -45,5 +54,11 @@ public:
     // of the block size is damaged and gives an error.
     virtual CryptResult decrypt(BlockCipher c, const QByteArray &key, const QByteArray &data) = 0;
 };
+
+// Decrypts a Blowfish file written by this program or by the older release,
+// whose "Blowfish" was LockBox's: the reading whose final block is whole
+// wins; when both are, the one that looks more like text. The password is
+// not checked: a wrong one gives garbage, as it always did.
+CryptResult decryptAnyBlowfish(BlockCrypt &crypt, const QString &password, const QByteArray &data);
 
 } // namespace vremix

@@ -13,7 +13,7 @@ using namespace vremix::fuzz;
 
 namespace {
 
-constexpr BlockCipher kCiphers[] = {BlockCipher::Blowfish, BlockCipher::Des, BlockCipher::TripleDes,
+constexpr BlockCipher kCiphers[] = {BlockCipher::Blowfish, BlockCipher::LockBoxBlowfish, BlockCipher::Des, BlockCipher::TripleDes,
                                     BlockCipher::Aes128};
 
 // The seed corpus was encrypted with this password by LockBox 2.

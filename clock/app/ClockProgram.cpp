@@ -32,6 +32,7 @@
 #include "clock/net/ui/SmsSender.h"
 #include "clock/organizer/ui/Diary.h"
 #include "clock/organizer/ui/EventDates.h"
+#include "clock/organizer/ui/Notebook.h"
 #include "common/CredentialFiles.h"
 #include "common/Prompts.h"
 #include "common/ui/QtTranslations.h"
@@ -158,6 +159,8 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_eventDates = std::make_unique<organizer::EventDates>(ctx, *m_tools,
                                                            [this](int t) { m_help->show(t); });
     m_diary = std::make_unique<organizer::Diary>(ctx, *m_tools, [this](int t) { m_help->show(t); });
+    m_notebook = std::make_unique<organizer::Notebook>(ctx, *m_tools, *m_env.platform.crypt,
+                                                       [this](int t) { m_help->show(t); });
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

@@ -29,6 +29,7 @@ class TimeSync;
 namespace vremix::organizer {
 class Diary;
 class EventDates;
+class Notebook;
 } // namespace vremix::organizer
 
 namespace vremix::clock {
@@ -135,6 +136,7 @@ private:
     std::unique_ptr<net::Informers> m_informers;
     std::unique_ptr<organizer::EventDates> m_eventDates;
     std::unique_ptr<organizer::Diary> m_diary;
+    std::unique_ptr<organizer::Notebook> m_notebook;
 };
 
 } // namespace vremix::clock

@@ -20,6 +20,8 @@ QString cipherName(BlockCipher c)
     switch (c) {
     case BlockCipher::Blowfish:
         return QStringLiteral("Blowfish");
+    case BlockCipher::LockBoxBlowfish:
+        return QStringLiteral("Blowfish (LockBox)");
     case BlockCipher::Des:
         return QStringLiteral("DES");
     case BlockCipher::TripleDes:
@@ -72,6 +74,7 @@ struct LockBoxCrypt::OpenSsl
         defaults = OSSL_PROVIDER_load(context, "default");
         if (!defaults)
             defaultProblem = openSslError();
+        blowfish = fetch("BF-ECB", legacy);
         des = fetch("DES-ECB", legacy);
         tripleDes = fetch("DES-EDE-ECB", defaults);
         aes = fetch("AES-128-ECB", defaults);
@@ -79,6 +82,7 @@ struct LockBoxCrypt::OpenSsl
 
     ~OpenSsl()
     {
+        EVP_CIPHER_free(blowfish);
         EVP_CIPHER_free(des);
         EVP_CIPHER_free(tripleDes);
         EVP_CIPHER_free(aes);
@@ -102,13 +106,15 @@ struct LockBoxCrypt::OpenSsl
     const EVP_CIPHER *cipher(BlockCipher c) const
     {
         switch (c) {
+        case BlockCipher::Blowfish:
+            return blowfish;
         case BlockCipher::Des:
             return des;
         case BlockCipher::TripleDes:
             return tripleDes;
         case BlockCipher::Aes128:
             return aes;
-        case BlockCipher::Blowfish:
+        case BlockCipher::LockBoxBlowfish:
             break;
         }
         return nullptr;
@@ -120,7 +126,7 @@ struct LockBoxCrypt::OpenSsl
         if (!contextProblem.isEmpty())
             return QStringLiteral("Шифр %1 недоступен: OpenSSL не создал контекст (%2).")
                 .arg(cipherName(c), contextProblem);
-        const bool legacyCipher = c == BlockCipher::Des;
+        const bool legacyCipher = c == BlockCipher::Des || c == BlockCipher::Blowfish;
         const QString &moduleProblem = legacyCipher ? legacyProblem : defaultProblem;
         if (!moduleProblem.isEmpty())
             return QStringLiteral("Шифр %1 недоступен: OpenSSL не загрузил модуль «%2» (%3).")
@@ -134,6 +140,7 @@ struct LockBoxCrypt::OpenSsl
     OSSL_LIB_CTX *context = nullptr;
     OSSL_PROVIDER *legacy = nullptr;
     OSSL_PROVIDER *defaults = nullptr;
+    EVP_CIPHER *blowfish = nullptr;
     EVP_CIPHER *des = nullptr;
     EVP_CIPHER *tripleDes = nullptr;
     EVP_CIPHER *aes = nullptr;
@@ -168,7 +175,7 @@ CryptResult LockBoxCrypt::transformBlocks(BlockCipher c, const QByteArray &key, 
                            .arg(key.size())
                            .arg(cipherKeySize(c)));
     auto *out = reinterpret_cast<unsigned char *>(data.data());
-    if (c == BlockCipher::Blowfish) {
+    if (c == BlockCipher::LockBoxBlowfish) {
         // Encrypting and decrypting are the same XOR.
         const auto mask = lockBoxBlowfishMask(key);
         for (qsizetype i = 0; i < data.size(); ++i)
@@ -231,7 +238,12 @@ CryptResult LockBoxCrypt::decrypt(BlockCipher c, const QByteArray &key, const QB
     // A wrong password leaves any count here (7 in 8 times out of range for an
     // 8-byte block): it is clamped, never read past the block, and the
     // garbage is returned as LockBox returns it.
-    const qsizetype count = std::min<qsizetype>(uchar(result.bytes.back()), block - 1);
+    const qsizetype stated = uchar(result.bytes.back());
+    const qsizetype count = std::min<qsizetype>(stated, block - 1);
+    const qsizetype end = result.bytes.size() - 1;
+    result.wellFormed = stated == count;
+    for (qsizetype i = result.bytes.size() - block + count; i < end && result.wellFormed; ++i)
+        result.wellFormed = result.bytes[i] == '\0';
     result.bytes.truncate(result.bytes.size() - block + count);
     return result;
 }

@@ -2,6 +2,7 @@
 
 namespace vremix {
 
+class BlockCrypt;
 class DataProtection;
 class DesktopServices;
 class DiscDrives;
@@ -27,6 +28,8 @@ struct PlatformServices
     DataProtection *protection = nullptr;
     OnlineState *online = nullptr;
     EchoService *echo = nullptr;
+    // The ciphers of encrypted files.
+    BlockCrypt *crypt = nullptr;
 };
 
 } // namespace vremix

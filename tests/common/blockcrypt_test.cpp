@@ -15,13 +15,15 @@ namespace {
 // Every known answer below was printed by TurboPower LockBox 2's own code
 // (LbCipher.pas, LbProc.pas) compiled with Free Pascal: tools/lockbox-check.
 
-const BlockCipher kCiphers[] = {BlockCipher::Blowfish, BlockCipher::Des, BlockCipher::TripleDes,
+const BlockCipher kCiphers[] = {BlockCipher::Blowfish, BlockCipher::LockBoxBlowfish, BlockCipher::Des, BlockCipher::TripleDes,
                                 BlockCipher::Aes128};
 
 const char *nameOf(BlockCipher c)
 {
     switch (c) {
     case BlockCipher::Blowfish:
+        return "Blowfish";
+    case BlockCipher::LockBoxBlowfish:
         return "Blowfish";
     case BlockCipher::Des:
         return "DES";
@@ -89,12 +91,12 @@ TEST(BlockCrypt, KeysFromPasswordsMatchLockBox)
         const char *key;
     };
     const Case cases[] = {
-        {BlockCipher::Blowfish, QStringLiteral("secret"), "60e8a60079326715d45041bc99bd2369"},
+        {BlockCipher::LockBoxBlowfish, QStringLiteral("secret"), "60e8a60079326715d45041bc99bd2369"},
         {BlockCipher::Des, QStringLiteral("secret"), "60e8a60079326715"},
         {BlockCipher::TripleDes, QString(), "0bd132aa831c56ac1f92e61084a342d2"},
         // Exactly one 8-byte round of the digest, then a whole block of padding.
         {BlockCipher::Aes128, QStringLiteral("password"), "e6d00ec7c951e166154bbdfcc708ce29"},
-        {BlockCipher::Blowfish, kFox, "058958eff07c0273462d697195c0b58d"},
+        {BlockCipher::LockBoxBlowfish, kFox, "058958eff07c0273462d697195c0b58d"},
         {BlockCipher::Des, kCyrillicPassword, "b2fd2c1bf3112be7"},
         {BlockCipher::Aes128, kCyrillicLongPassword, "d2f5bf067de2c9224fa6ca38eda99c74"},
     };
@@ -118,17 +120,17 @@ TEST(BlockCrypt, FilesMatchLockBox)
     };
     const QString secret = QStringLiteral("secret");
     const Case cases[] = {
-        {BlockCipher::Blowfish, secret, QByteArray(), "7dd85d09310ed5f7"},
-        {BlockCipher::Blowfish, secret, "abcdefg", "1cba3e6d5468b2f0"},
-        {BlockCipher::Blowfish, secret, "12345678", "4cea6e3d0438e2cf7dd85d09310ed5f7"},
-        {BlockCipher::Blowfish, secret, "fifteen bytes!!", "1bb13b7d546bbbd71fa1296c422ff4f0"},
-        {BlockCipher::Blowfish, secret, "sixteen bytes!!!",
+        {BlockCipher::LockBoxBlowfish, secret, QByteArray(), "7dd85d09310ed5f7"},
+        {BlockCipher::LockBoxBlowfish, secret, "abcdefg", "1cba3e6d5468b2f0"},
+        {BlockCipher::LockBoxBlowfish, secret, "12345678", "4cea6e3d0438e2cf7dd85d09310ed5f7"},
+        {BlockCipher::LockBoxBlowfish, secret, "fifteen bytes!!", "1bb13b7d546bbbd71fa1296c422ff4f0"},
+        {BlockCipher::LockBoxBlowfish, secret, "sixteen bytes!!!",
          "0eb1257d546bbbd71fa1296c422ff4d67dd85d09310ed5f7"},
-        {BlockCipher::Blowfish, secret, "seventeen bytes!!",
+        {BlockCipher::LockBoxBlowfish, secret, "seventeen bytes!!",
          "0ebd2b6c5f7ab09213f83f70456ba6d65cd85d09310ed5f6"},
-        {BlockCipher::Blowfish, kCyrillicPassword, kCyrillicText,
+        {BlockCipher::LockBoxBlowfish, kCyrillicPassword, kCyrillicText,
          "b7b7a22b26b01b9d9972b92933a21b9590b248dbc342f67f"},
-        {BlockCipher::Blowfish, kCyrillicLongPassword, kLines,
+        {BlockCipher::LockBoxBlowfish, kCyrillicLongPassword, kLines,
          "37a82ede26cf6b9655cc4af76fce60d30fb62f950baa499a15a460cf6ed2609655c140bb06a005f2"},
         {BlockCipher::Des, secret, QByteArray(), "dfa472bd4888c3a1"},
         {BlockCipher::Des, secret, "abcdefg", "8e9ffed039208d87"},
@@ -184,8 +186,10 @@ TEST(BlockCrypt, SingleBlocksMatchLockBox)
         const char *block;
     };
     const Case cases[] = {
-        {BlockCipher::Blowfish, "f0e1d2c3b4a5968778695a4b3c2d1e0f", "fedcba9876543210",
+        {BlockCipher::LockBoxBlowfish, "f0e1d2c3b4a5968778695a4b3c2d1e0f", "fedcba9876543210",
          "4070ee01d5ab702a"},
+        {BlockCipher::Blowfish, "f0e1d2c3b4a5968778695a4b3c2d1e0f", "fedcba9876543210",
+         "93142887ee3be15c"},
         {BlockCipher::Des, "133457799bbcdff1", "0123456789abcdef", "85e813540f0ab405"},
         {BlockCipher::TripleDes, "0123456789abcdef23456789abcdef01", "6bc1bee22e409f96",
          "06ede3d82884090a"},
@@ -223,10 +227,10 @@ TEST(BlockCrypt, SizesAndRoundTrips)
         }
     }
     // The sizes the notebook's page shows most often.
-    const QByteArray key = crypt.keyFromPassword(BlockCipher::Blowfish, QStringLiteral("a"));
-    EXPECT_EQ(crypt.encrypt(BlockCipher::Blowfish, key, QByteArray()).bytes.size(), 8);
-    EXPECT_EQ(crypt.encrypt(BlockCipher::Blowfish, key, QByteArray(15, 'x')).bytes.size(), 16);
-    EXPECT_EQ(crypt.encrypt(BlockCipher::Blowfish, key, QByteArray(16, 'x')).bytes.size(), 24);
+    const QByteArray key = crypt.keyFromPassword(BlockCipher::LockBoxBlowfish, QStringLiteral("a"));
+    EXPECT_EQ(crypt.encrypt(BlockCipher::LockBoxBlowfish, key, QByteArray()).bytes.size(), 8);
+    EXPECT_EQ(crypt.encrypt(BlockCipher::LockBoxBlowfish, key, QByteArray(15, 'x')).bytes.size(), 16);
+    EXPECT_EQ(crypt.encrypt(BlockCipher::LockBoxBlowfish, key, QByteArray(16, 'x')).bytes.size(), 24);
     const QByteArray aesKey = crypt.keyFromPassword(BlockCipher::Aes128, QStringLiteral("a"));
     EXPECT_EQ(crypt.encrypt(BlockCipher::Aes128, aesKey, QByteArray()).bytes.size(), 16);
     EXPECT_EQ(crypt.encrypt(BlockCipher::Aes128, aesKey, QByteArray(16, 'x')).bytes.size(), 32);
@@ -306,8 +310,36 @@ TEST(BlockCrypt, KeysOfTheWrongSizeAreErrors)
     }
 }
 
-// Without OpenSSL's legacy module DES cannot work; the message says so, and
-// the other ciphers go on working.
+// The notebook's secret page: files of the older release (LockBox's
+// "Blowfish") and of this program (Blowfish) both open with the password.
+TEST(BlockCrypt, EitherBlowfishOpens)
+{
+    LockBoxCrypt crypt;
+    const QString secret = QStringLiteral("secret");
+    const QByteArray old = hex("4cea6e3d0438e2cf7dd85d09310ed5f7");
+    CryptResult opened = decryptAnyBlowfish(crypt, secret, old);
+    ASSERT_TRUE(opened.ok()) << opened.error.toStdString();
+    EXPECT_EQ(opened.bytes, QByteArray("12345678"));
+
+    const QByteArray key = crypt.keyFromPassword(BlockCipher::Blowfish, secret);
+    for (const QByteArray &clear : {QByteArray(), QByteArray("abc\r\n"), QByteArray(40, 'x')}) {
+        const CryptResult sealed = crypt.encrypt(BlockCipher::Blowfish, key, clear);
+        ASSERT_TRUE(sealed.ok());
+        EXPECT_NE(sealed.bytes, crypt.encrypt(BlockCipher::LockBoxBlowfish, key, clear).bytes);
+        opened = decryptAnyBlowfish(crypt, secret, sealed.bytes);
+        EXPECT_TRUE(opened.wellFormed);
+        EXPECT_EQ(opened.bytes, clear);
+    }
+
+    // A wrong password: garbage, bounded, no error.
+    opened = decryptAnyBlowfish(crypt, QStringLiteral("wrong"), old);
+    EXPECT_TRUE(opened.ok());
+    EXPECT_NE(opened.bytes, QByteArray("12345678"));
+    EXPECT_LE(opened.bytes.size(), old.size() - 1);
+}
+
+// Without OpenSSL's legacy module DES and Blowfish cannot work; the message
+// says so, and the other ciphers go on working.
 TEST(BlockCrypt, MissingProviderIsAnError)
 {
     const QTemporaryDir noModules;
@@ -319,7 +351,7 @@ TEST(BlockCrypt, MissingProviderIsAnError)
     EXPECT_TRUE(des.error.contains(QStringLiteral("legacy"))) << des.error.toStdString();
     EXPECT_FALSE(crypt.decrypt(BlockCipher::Des, desKey, hex("dfa472bd4888c3a1")).ok());
     for (const BlockCipher c :
-         {BlockCipher::Blowfish, BlockCipher::TripleDes, BlockCipher::Aes128}) {
+         {BlockCipher::LockBoxBlowfish, BlockCipher::TripleDes, BlockCipher::Aes128}) {
         const QByteArray key = crypt.keyFromPassword(c, QStringLiteral("secret"));
         const CryptResult sealed = crypt.encrypt(c, key, "text");
         ASSERT_TRUE(sealed.ok()) << nameOf(c) << ": " << sealed.error.toStdString();

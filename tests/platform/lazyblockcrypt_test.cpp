@@ -29,11 +29,11 @@ TEST(LazyBlockCrypt, LoadsTheModuleFromTheProgramFolderOnFirstUse)
 
     LazyBlockCrypt crypt(path);
     ASSERT_FALSE(libcryptoMapped());
-    const QByteArray key = crypt.keyFromPassword(BlockCipher::Blowfish, QStringLiteral("secret"));
+    const QByteArray key = crypt.keyFromPassword(BlockCipher::LockBoxBlowfish, QStringLiteral("secret"));
     EXPECT_TRUE(libcryptoMapped());
     // LockBox 2's key and file for this password (tools/lockbox-check).
     EXPECT_EQ(key.toHex(), QByteArray("60e8a60079326715d45041bc99bd2369"));
-    const CryptResult sealed = crypt.encrypt(BlockCipher::Blowfish, key, "12345678");
+    const CryptResult sealed = crypt.encrypt(BlockCipher::LockBoxBlowfish, key, "12345678");
     ASSERT_TRUE(sealed.ok()) << sealed.error.toStdString();
     EXPECT_EQ(sealed.bytes.toHex(), QByteArray("4cea6e3d0438e2cf7dd85d09310ed5f7"));
 

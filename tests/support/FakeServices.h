@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/BlockCrypt.h"
 #include "common/platform/DataProtection.h"
 #include "common/platform/Desktop.h"
 #include "common/platform/Echo.h"
@@ -23,6 +24,32 @@ namespace vremix::test {
 
 // Records every sequence. By default a sequence ends at once; with `hold`
 // set, the test ends them itself with finishAll().
+// Reversible and easy to follow in a hex dump: the key (the password's UTF-8
+// bytes) XORed over the data, behind an "X".
+class FakeBlockCrypt : public BlockCrypt
+{
+public:
+    QByteArray keyFromPassword(BlockCipher, const QString &password) override
+    {
+        return password.toUtf8();
+    }
+    CryptResult encrypt(BlockCipher, const QByteArray &key, const QByteArray &clear) override
+    {
+        return {QByteArray("X") + apply(key, clear), {}};
+    }
+    CryptResult decrypt(BlockCipher c, const QByteArray &key, const QByteArray &data) override
+    {
+        // As if only one of the two Blowfish readings fitted.
+        return {apply(key, data.mid(1)), {}, c != BlockCipher::LockBoxBlowfish};
+    }
+    static QByteArray apply(const QByteArray &key, QByteArray data)
+    {
+        for (qsizetype i = 0; i < data.size() && !key.isEmpty(); ++i)
+            data[i] = char(data[i] ^ key[i % key.size()]);
+        return data;
+    }
+};
+
 class FakeSound : public SoundService
 {
 public:
@@ -287,8 +314,9 @@ struct FakePlatform
     PlatformServices services()
     {
         return {&sound,       &shell,    &power,      &discs,  &desktop,
-                &systemClock, &keyboard, &protection, &online, &echo};
+                &systemClock, &keyboard, &protection, &online, &echo, &crypt};
     }
+    FakeBlockCrypt crypt;
     FakeSound sound;
     FakeShell shell;
     FakePower power;

@@ -71,8 +71,7 @@ PageText openSecretPage(BlockCrypt &crypt, const QString &path, const QString &p
         return {{}, QStringLiteral("Секретная страница ещё не сохранялась: файла %1 нет.").arg(path)};
     if (read.status != FileRead::Status::Ok)
         return {{}, readProblem(read.status, path)};
-    const QByteArray key = crypt.keyFromPassword(BlockCipher::Blowfish, password);
-    const CryptResult clear = crypt.decrypt(BlockCipher::Blowfish, key, read.bytes);
+    const CryptResult clear = decryptAnyBlowfish(crypt, password, read.bytes);
     if (!clear.ok())
         return {{}, clear.error};
     return {pageFromBytes(clear.bytes), std::nullopt};

@@ -35,7 +35,8 @@ QString pageFromBytes(const QByteArray &bytes);
 std::optional<QString> writePage(const QString &path, const QString &boxText);
 
 // The secret page: the page's bytes encrypted with Blowfish under the key
-// made of the password, never written in the clear.
+// made of the password, never written in the clear. Pages the older release
+// wrote with LockBox's "Blowfish" still open; saving writes real Blowfish.
 PageText openSecretPage(BlockCrypt &crypt, const QString &path, const QString &password);
 std::optional<QString> saveSecretPage(BlockCrypt &crypt, const QString &path,
                                       const QString &password, const QString &boxText);

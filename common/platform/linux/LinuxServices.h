@@ -6,6 +6,7 @@
 #include "common/platform/linux/DesktopPower.h"
 #include "common/platform/linux/DesktopShell.h"
 #include "common/platform/linux/IcmpEcho.h"
+#include "common/platform/linux/LazyBlockCrypt.h"
 #include "common/platform/linux/LazyKeyProtection.h"
 #include "common/platform/linux/LazySoundService.h"
 #include "common/platform/linux/LogindPower.h"
@@ -24,14 +25,15 @@ struct LinuxServices
                 profile.deliveredFile(u"sounds")),
           desktopPower(power), desktop(XdgDesktop::forCurrentUser(profile.userName())),
           protection(LazyKeyProtection::modulePath(profile.programDir()),
-                     defaultProtectionKeyFile())
+                     defaultProtectionKeyFile()),
+          crypt(LazyBlockCrypt::modulePath(profile.programDir()))
     {
     }
 
     PlatformServices services()
     {
         return {&sound,       &shell,    &desktopPower, &discs,  &desktop,
-                &systemClock, &keyboard, &protection,   &online, &echo};
+                &systemClock, &keyboard, &protection,   &online, &echo, &crypt};
     }
 
     LazySoundService sound;
@@ -45,6 +47,7 @@ struct LinuxServices
     LazyKeyProtection protection;
     NetworkOnlineState online;
     IcmpEcho echo;
+    LazyBlockCrypt crypt;
 };
 
 } // namespace vremix

@@ -97,3 +97,86 @@ TEST(NotebookPages, MissingIsEmptyAndUnreadableIsKept)
 }
 
 } // namespace
+
+#include "common/crypto/LockBoxCrypt.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+// Every name that appears in a folder while it is watched.
+class FolderWatch
+{
+public:
+    explicit FolderWatch(const QString &folder) : m_fd(inotify_init1(IN_NONBLOCK))
+    {
+        inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
+                          IN_CREATE | IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE);
+    }
+    ~FolderWatch() { close(m_fd); }
+    QStringList names()
+    {
+        QStringList out;
+        alignas(inotify_event) char buffer[16384];
+        ssize_t n;
+        while ((n = read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (char *p = buffer; p < buffer + n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(p);
+                if (e->len)
+                    out << QFile::decodeName(e->name);
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return out;
+    }
+
+private:
+    int m_fd;
+};
+
+TEST(SecretPage, SizesKnownAnswersAndNoClearTextOnDisk)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ivan zapisiS.txt"));
+    LockBoxCrypt crypt;
+    const QString secret = QStringLiteral("тайный пароль");
+
+    // The page's bytes end each line with CR LF: 0, 15 and 16 bytes here.
+    for (const auto &[text, size] : {std::pair{QString(), 8}, std::pair{QStringLiteral("13 characters"), 16},
+                                     std::pair{QStringLiteral("fourteen chars"), 24}}) {
+        FolderWatch watch(dir.path());
+        ASSERT_FALSE(saveSecretPage(crypt, path, secret, text));
+        EXPECT_EQ(QFileInfo(path).size(), size) << text.toStdString();
+        const PageText opened = openSecretPage(crypt, path, secret);
+        ASSERT_FALSE(opened.problem);
+        EXPECT_EQ(opened.text, text);
+        // Only the page file itself and the temporary file its save renames
+        // into place ("#<number>" where Qt links an unnamed file first), never
+        // a clear-text file beside it.
+        const QStringList names = watch.names();
+        EXPECT_TRUE(names.contains(QStringLiteral("ivan zapisiS.txt")));
+        for (const QString &name : names)
+            EXPECT_TRUE(name == QStringLiteral("ivan zapisiS.txt") || name.startsWith(u'#') ||
+                        name.startsWith(QStringLiteral("ivan zapisiS.txt.")))
+                << name.toStdString();
+        EXPECT_FALSE(test::readAll(path).contains("chars"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ivan zapisiS.txt")});
+
+    // A page the older release wrote (LockBox 2, password "secret").
+    test::writeAll(path, QByteArray::fromHex("4cea6e3d0438e2cf7dd85d09310ed5f7"));
+    EXPECT_EQ(openSecretPage(crypt, path, QStringLiteral("secret")).text, QStringLiteral("12345678"));
+
+    // A wrong password opens garbage without a box, as it always did.
+    const PageText wrong = openSecretPage(crypt, path, QStringLiteral("Secret"));
+    EXPECT_FALSE(wrong.problem);
+    EXPECT_NE(wrong.text, QStringLiteral("12345678"));
+
+    // A missing or damaged file is said, and nothing is shown.
+    EXPECT_TRUE(openSecretPage(crypt, dir.filePath(QStringLiteral("none")), secret).problem);
+    test::writeAll(path, QByteArray(13, 'x'));
+    EXPECT_TRUE(openSecretPage(crypt, path, secret).problem);
+}
+
+} // namespace

@@ -35,30 +35,6 @@ QStringList items(const QListWidget *list)
     return out;
 }
 
-// Reversible and visible in a hex dump: enough to follow the window's steps.
-class XorCrypt : public BlockCrypt
-{
-public:
-    QByteArray keyFromPassword(BlockCipher, const QString &password) override
-    {
-        return password.toUtf8();
-    }
-    CryptResult encrypt(BlockCipher, const QByteArray &key, const QByteArray &clear) override
-    {
-        return {QByteArray("X") + apply(key, clear), {}};
-    }
-    CryptResult decrypt(BlockCipher, const QByteArray &key, const QByteArray &data) override
-    {
-        return {apply(key, data.mid(1)), {}};
-    }
-    static QByteArray apply(const QByteArray &key, QByteArray data)
-    {
-        for (qsizetype i = 0; i < data.size() && !key.isEmpty(); ++i)
-            data[i] = char(data[i] ^ key[i % key.size()]);
-        return data;
-    }
-};
-
 class OrganizerTest : public test::UiFixture
 {
 protected:
@@ -82,7 +58,7 @@ protected:
     }
     QString read(const char *literal) const { return fromCp1251(test::readAll(file(literal))); }
 
-    XorCrypt crypt;
+    test::FakeBlockCrypt &crypt = fakes.crypt;
     QList<int> helpTopics;
     std::unique_ptr<EventDates> events;
     std::unique_ptr<Diary> diary;
@@ -246,7 +222,7 @@ TEST_F(OrganizerTest, SecretPageNeedsAPasswordAndRemembersItForTheRun)
     w->passwordField()->setText(QStringLiteral("пароль"));
     w->saveSecret();
     const QByteArray sealed = test::readAll(file(" zapisiS.txt"));
-    EXPECT_EQ(sealed, QByteArray("X") + XorCrypt::apply(QByteArrayLiteral("пароль"),
+    EXPECT_EQ(sealed, QByteArray("X") + test::FakeBlockCrypt::apply(QByteArrayLiteral("пароль"),
                                                           toCp1251(QStringLiteral("тайна\r\n"))));
     w->close();
     tools.releaseTimer().start(0);
