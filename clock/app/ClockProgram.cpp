@@ -23,6 +23,7 @@
 #include "clock/core/ui/MessageWindow.h"
 #include "clock/core/ui/PopupMenu.h"
 #include "clock/core/ui/ToolWindowHost.h"
+#include "clock/games/ui/Games.h"
 #include "clock/net/logic/MailCheck.h"
 #include "clock/net/logic/TimeSync.h"
 #include "clock/net/ui/Informers.h"
@@ -153,6 +154,7 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
         [this](int topic) { m_help->show(topic); });
     connect(m_lifetime.get(), &ProgramLifetime::stopping, m_informers.get(),
             &net::Informers::closeViewer);
+    m_games = std::make_unique<games::Games>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

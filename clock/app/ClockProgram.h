@@ -26,6 +26,10 @@ class Informers;
 class TimeSync;
 } // namespace vremix::net
 
+namespace vremix::games {
+class Games;
+}
+
 namespace vremix::clock {
 
 class AlarmClock;
@@ -93,6 +97,7 @@ public:
     net::NoticeBox &pingBox() { return *m_pingBox; }
     net::TimeSync &timeSync() { return *m_timeSync; }
     net::Informers &informers() { return *m_informers; }
+    games::Games &games() { return *m_games; }
 
 private:
     ClockEnvironment m_env;
@@ -128,6 +133,7 @@ private:
     std::unique_ptr<net::PingMonitor> m_ping;
     std::unique_ptr<net::TimeSync> m_timeSync;
     std::unique_ptr<net::Informers> m_informers;
+    std::unique_ptr<games::Games> m_games;
 };
 
 } // namespace vremix::clock
