@@ -19,7 +19,7 @@ namespace vremix::games {
 namespace {
 
 constexpr std::array<Game, kGameCount> kGames = {Game::Chain, Game::Speed, Game::Puzzle,
-                                                  Game::Guess, Game::Medium};
+                                                 Game::Guess, Game::Medium};
 
 } // namespace
 
@@ -30,13 +30,6 @@ GameWindow::GameWindow(Champions champions, Random random, SaveChampions save,
 {
     setWindowTitle(windowName());
     setWindowFlag(Qt::Dialog, true);
-    // Sky blue under any skin: the window's own sheet wins over the program's,
-    // and the containers let it show through.
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#%1 { background-color: %2; }"
-                                 " QGroupBox, QRadioButton, QLabel, QStackedWidget, #field,"
-                                 " #guessPanel { background: transparent; }")
-                      .arg(windowName(), backgroundColour().name()));
     QPalette sky = palette();
     sky.setColor(QPalette::Window, backgroundColour());
     setPalette(sky);
@@ -63,8 +56,8 @@ GameWindow::GameWindow(Champions champions, Random random, SaveChampions save,
     m_pages->addWidget(m_field);
     m_pages->addWidget(m_guessPanel);
     middle->addWidget(m_pages);
-    m_status = ui::named(new QLabel(m_session.status(), this), "status",
-                         QStringLiteral("Состояние"));
+    m_status =
+        ui::named(new QLabel(m_session.status(), this), "status", QStringLiteral("Состояние"));
     m_status->setAlignment(Qt::AlignCenter);
     QFont statusFont = m_status->font();
     statusFont.setBold(true);
@@ -85,6 +78,19 @@ GameWindow::GameWindow(Champions champions, Random random, SaveChampions save,
     right->addWidget(help, 0, Qt::AlignRight);
     right->addStretch();
     layout->addLayout(right);
+
+    // Sky blue under any skin: the window's own sheet wins over the program's,
+    // and the containers let it show through. Dark text on it whatever the
+    // skin's text colour, and field buttons square whatever its padding.
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(
+        QStringLiteral("#%1 { background-color: %2; }"
+                       " QGroupBox, QRadioButton, QLabel, QStackedWidget, #field,"
+                       " #guessPanel { background: transparent; }"
+                       " QGroupBox, QGroupBox::title, QRadioButton, QLabel { color: black; }"
+                       " #field QPushButton { padding: 0px; min-width: %3px; max-width: %3px;"
+                       " min-height: %3px; max-height: %3px; }")
+            .arg(windowName(), backgroundColour().name(), QString::number(m_buttonSide - 2)));
 
     for (Game g : kGames) {
         connect(m_choices[gameIndex(g)], &QRadioButton::toggled, this, [this, g](bool on) {
@@ -125,12 +131,12 @@ QWidget *GameWindow::makeField()
     font.setBold(true);
     font.setPointSizeF(font.pointSizeF() * 1.4);
     // Square buttons that hold "16" with room, at any font size.
-    const int side = QFontMetrics(font).height() * 2 + 8;
+    m_buttonSide = QFontMetrics(font).height() * 2 + 8;
     for (int k = 1; k <= GameSession::kButtons; ++k) {
         auto *b = ui::named(new QPushButton(field), QStringLiteral("button%1").arg(k),
                             QStringLiteral("Кнопка %1").arg(k));
         b->setFont(font);
-        b->setFixedSize(side, side);
+        b->setFixedSize(m_buttonSide, m_buttonSide);
         grid->addWidget(b, (k - 1) / 4, (k - 1) % 4);
         m_buttons[k - 1] = b;
     }
@@ -165,21 +171,21 @@ QWidget *GameWindow::makeChampions()
 {
     QGroupBox *box = ui::groupBox(this, "championsGroup", QStringLiteral("Победители"));
     auto *grid = new QGridLayout(box);
-    const QStringList widest = {QStringLiteral("-2147483648")};
+    // Room for a long Медиум score; a longer one scrolls.
+    const QStringList widest = {QStringLiteral("-1000000")};
+    grid->setColumnStretch(1, 1);
     for (Game g : kGames) {
         const int row = gameIndex(g);
         const QString name = gameTitle(g);
-        auto *title = ui::named(new QPushButton(name, box), QStringLiteral("title%1").arg(int(g)),
-                                name);
-        title->setFlat(true);
+        auto *title =
+            ui::named(new QPushButton(name, box), QStringLiteral("title%1").arg(int(g)), name);
         title->setToolTip(QStringLiteral("Начать"));
         m_titles[row] = title;
         auto *champion = ui::lineEdit(box, QStringLiteral("champion%1").arg(int(g)),
                                       QStringLiteral("Чемпион: ") + name.trimmed());
         champion->setReadOnly(true);
-        auto *score =
-            ui::lineEditFor(box, QStringLiteral("record%1").arg(int(g)),
-                            QStringLiteral("Рекорд: ") + name.trimmed(), widest);
+        auto *score = ui::lineEditFor(box, QStringLiteral("record%1").arg(int(g)),
+                                      QStringLiteral("Рекорд: ") + name.trimmed(), widest);
         score->setReadOnly(true);
         m_championNames[row] = champion;
         m_championScores[row] = score;

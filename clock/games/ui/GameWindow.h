@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include <array>
-#include <optional>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -88,6 +88,7 @@ private:
     QLabel *m_status = nullptr;
     QLineEdit *m_playerName = nullptr;
     std::optional<Game> m_coloured;
+    int m_buttonSide = 0;
 };
 
 } // namespace vremix::games

@@ -29,7 +29,10 @@ class ScriptedRandom
 {
 public:
     void push(std::initializer_list<int> values) { m_values.insert(m_values.end(), values); }
-    void push(const QList<int> &values) { m_values.insert(m_values.end(), values.begin(), values.end()); }
+    void push(const QList<int> &values)
+    {
+        m_values.insert(m_values.end(), values.begin(), values.end());
+    }
     int left() const { return int(m_values.size()); }
 
     games::Random seam()

@@ -47,8 +47,9 @@ TEST_F(GuessingTest, GuessSaysMoreOrLessAndCountsTheAttempts)
     {
         int position;
         const char *hint;
-    } steps[] = {{50, "Меньше"}, {1, "Больше"}, {41, "Больше"}, {43, "Меньше"}, {42, "Угадал"},
-                 {42, "Угадал"}}; // the secret stays until the game is prepared again
+    } steps[] = {
+        {50, "Меньше"}, {1, "Больше"}, {41, "Больше"}, {43, "Меньше"},
+        {42, "Угадал"}, {42, "Угадал"}}; // the secret stays until the game is prepared again
     int attempts = 0;
     for (const auto &s : steps) {
         session->guess(s.position);
@@ -77,7 +78,7 @@ TEST_F(GuessingTest, AFirstTryIsARecordUnlessTheRecordIsOneAlready)
         session->guess(77);
         EXPECT_EQ(session->hint(), QStringLiteral("Угадал"));
         EXPECT_EQ(row(Game::Guess), (record > 1 ? ChampionRow{QStringLiteral("Вася"), 1}
-                                               : ChampionRow{QStringLiteral("Оля"), 1}))
+                                                : ChampionRow{QStringLiteral("Оля"), 1}))
             << record;
     }
 }
@@ -125,8 +126,10 @@ TEST_F(GuessingTest, SelectingAGameMakesItReady)
         int draws; // what preparing draws
         const char *status;
         bool field;
-    } cases[] = {{Game::Chain, 0, "Готово", true},   {Game::Speed, 0, "Готово", true},
-                 {Game::Puzzle, 16, "0", true},      {Game::Guess, 1, "Готово", false},
+    } cases[] = {{Game::Chain, 0, "Готово", true},
+                 {Game::Speed, 0, "Готово", true},
+                 {Game::Puzzle, 16, "0", true},
+                 {Game::Guess, 1, "Готово", false},
                  {Game::Medium, 1, "Готово", false}};
     for (const auto &c : cases) {
         open();
@@ -141,7 +144,8 @@ TEST_F(GuessingTest, SelectingAGameMakesItReady)
         session->select(c.game);
         EXPECT_EQ(session->selected(), c.game);
         EXPECT_EQ(random.asked.size(), c.draws) << gameTitle(c.game).toStdString();
-        EXPECT_EQ(session->status(), QString::fromUtf8(c.status)) << gameTitle(c.game).toStdString();
+        EXPECT_EQ(session->status(), QString::fromUtf8(c.status))
+            << gameTitle(c.game).toStdString();
         EXPECT_EQ(session->fieldShown(), c.field);
         // Captions: blank, or the freshly dealt board.
         for (int k = 1; k <= 16; ++k) {

@@ -68,16 +68,17 @@ TEST(PuzzleMoves, ATileMovesOnlyIntoAnEmptyNeighbourInReadingOrder)
         int clicked;
         bool moves;
     } cases[] = {
-        {5, 4, true},    {4, 5, true},   {9, 8, true},    {8, 9, true},   {13, 12, true},
-        {12, 13, true},  {7, 6, true},   {6, 7, true},    {10, 6, true},  {6, 10, true},
-        {16, 12, true},  {1, 5, true},   {5, 3, false},   {16, 1, false}, {1, 16, false},
-        {16, 11, false}, {6, 11, false}, {5, 5, false},   {13, 16, false}, {4, 8, true},
+        {5, 4, true},    {4, 5, true},   {9, 8, true},  {8, 9, true},    {13, 12, true},
+        {12, 13, true},  {7, 6, true},   {6, 7, true},  {10, 6, true},   {6, 10, true},
+        {16, 12, true},  {1, 5, true},   {5, 3, false}, {16, 1, false},  {1, 16, false},
+        {16, 11, false}, {6, 11, false}, {5, 5, false}, {13, 16, false}, {4, 8, true},
     };
     for (const auto &c : cases) {
         Puzzle puzzle;
         puzzle.setCells(emptyAt(c.empty));
         const Puzzle::Cells before = puzzle.cells();
-        EXPECT_EQ(puzzle.click(c.clicked), c.moves) << c.clicked << " with the empty cell at " << c.empty;
+        EXPECT_EQ(puzzle.click(c.clicked), c.moves)
+            << c.clicked << " with the empty cell at " << c.empty;
         Puzzle::Cells expected = before;
         if (c.moves)
             std::swap(expected[c.empty - 1], expected[c.clicked - 1]);
@@ -187,7 +188,7 @@ TEST_F(PuzzleSessionTest, AWinBelowTheRecordTakesTheRowAndOneAtTheRecordDoesNot)
         EXPECT_EQ(session->status(), QStringLiteral("Победа!!!")) << c.moves;
         const ChampionRow row = session->champions()[gameIndex(Game::Puzzle)];
         EXPECT_EQ(row, (c.record ? ChampionRow{QStringLiteral("Вася"), c.moves}
-                                : ChampionRow{QStringLiteral("Неизвестен"), 250}))
+                                 : ChampionRow{QStringLiteral("Неизвестен"), 250}))
             << c.moves;
     }
 }

@@ -125,7 +125,7 @@ TEST_F(TimedGamesTest, ChainScoresTheRightClicksOfAllRoundsUntilTheFirstWrongOne
         EXPECT_EQ(session.status(), QStringLiteral("Game over")) << c.score;
         EXPECT_FALSE(session.timerRunning());
         EXPECT_EQ(row(Game::Chain), (c.record ? ChampionRow{QStringLiteral("Вася"), c.score}
-                                             : ChampionRow{QStringLiteral("Неизвестен"), 8}))
+                                              : ChampionRow{QStringLiteral("Неизвестен"), 8}))
             << c.score;
         // The game is over: the right button now counts for nothing.
         session.buttonClicked(buttons[c.rightThen]);
@@ -196,7 +196,7 @@ TEST_F(TimedGamesTest, SpeedScoresTheButtonsClickedInTime)
         EXPECT_EQ(session.status(), QStringLiteral("Game over")) << c.clicked;
         EXPECT_FALSE(session.timerRunning());
         EXPECT_EQ(row(Game::Speed), (c.record ? ChampionRow{QStringLiteral("Вася"), c.clicked}
-                                             : ChampionRow{QStringLiteral("Неизвестен"), 15}))
+                                              : ChampionRow{QStringLiteral("Неизвестен"), 15}))
             << c.clicked;
     }
 }

@@ -18,7 +18,7 @@ using namespace vremix::games;
 namespace {
 
 constexpr std::array<Game, kGameCount> kGames = {Game::Chain, Game::Speed, Game::Puzzle,
-                                                  Game::Guess, Game::Medium};
+                                                 Game::Guess, Game::Medium};
 
 class GameWindowTest : public test::UiFixture
 {
@@ -27,8 +27,8 @@ protected:
     GameWindow *open(const QString &settings = QString(), QList<int> deal = {})
     {
         loadSettings(settings);
-        feature = std::make_unique<Games>(ctx, tools, [this](int t) { helpTopics << t; },
-                                          random.seam());
+        feature = std::make_unique<Games>(
+            ctx, tools, [this](int t) { helpTopics << t; }, random.seam());
         if (deal.isEmpty()) {
             deal.resize(16);
             std::iota(deal.begin(), deal.end(), 1);
