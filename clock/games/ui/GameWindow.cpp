@@ -104,6 +104,9 @@ GameWindow::GameWindow(Champions champions, Random random, SaveChampions save,
         connect(m_buttons[k - 1], &QPushButton::clicked, this,
                 [this, k] { play([&] { m_session.buttonClicked(k); }); });
     }
+    // Скорость comes down to 10 ms a button: a coarse timer would be off by
+    // more than the step.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] { play([&] { m_session.tick(); }); });
     connect(m_slider, &QSlider::valueChanged, this,
             [this](int v) { play([&] { m_session.sliderMoved(v); }); });
