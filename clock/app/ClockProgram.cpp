@@ -23,6 +23,7 @@
 #include "clock/core/ui/MessageWindow.h"
 #include "clock/core/ui/PopupMenu.h"
 #include "clock/core/ui/ToolWindowHost.h"
+#include "clock/games/ui/Games.h"
 #include "clock/net/logic/MailCheck.h"
 #include "clock/net/logic/TimeSync.h"
 #include "clock/net/ui/Informers.h"
@@ -161,6 +162,7 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_diary = std::make_unique<organizer::Diary>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_notebook = std::make_unique<organizer::Notebook>(ctx, *m_tools, *m_env.platform.crypt,
                                                        [this](int t) { m_help->show(t); });
+    m_games = std::make_unique<games::Games>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

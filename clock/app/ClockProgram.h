@@ -31,6 +31,9 @@ class Diary;
 class EventDates;
 class Notebook;
 } // namespace vremix::organizer
+namespace vremix::games {
+class Games;
+}
 
 namespace vremix::clock {
 
@@ -99,6 +102,7 @@ public:
     net::NoticeBox &pingBox() { return *m_pingBox; }
     net::TimeSync &timeSync() { return *m_timeSync; }
     net::Informers &informers() { return *m_informers; }
+    games::Games &games() { return *m_games; }
 
 private:
     ClockEnvironment m_env;
@@ -137,6 +141,7 @@ private:
     std::unique_ptr<organizer::EventDates> m_eventDates;
     std::unique_ptr<organizer::Diary> m_diary;
     std::unique_ptr<organizer::Notebook> m_notebook;
+    std::unique_ptr<games::Games> m_games;
 };
 
 } // namespace vremix::clock

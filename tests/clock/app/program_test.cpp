@@ -99,8 +99,8 @@ TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
           "calculators",    "calculator",  "netCalculator", "numberWords", "integerWords",
           "sumRub",         "sumUah",      "mail",          "mailCheck",   "mailSettings"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id :
-         {"dateCalculator", "countdown", "units", "passwords", "timer", "coin", "sms", "pingNow"})
+    for (const char *id : {"dateCalculator", "countdown", "units", "passwords", "timer", "coin",
+                           "sms", "pingNow", "game"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
     for (const char *id :
          {"syncTime", "sync", "syncChoose", "informer", "informerView", "informerSettings"})
@@ -160,6 +160,22 @@ TEST_F(ProgramTest, TheInformerWindowsOpenFromTheMenu)
         << prompts.messages[0].text.toStdString();
     w->action(QStringLiteral("informerSettings"))->trigger();
     EXPECT_TRUE(w->tools().find(QStringLiteral("Настройка информеров")));
+}
+
+TEST_F(ProgramTest, TheGamesOpenByCtrlGWithTheirHelp)
+{
+    writeHelp(14, QStringLiteral("Игры"));
+    auto w = start();
+    QApplication::setActiveWindow(&w->window());
+    w->window().setFocus();
+    QTest::keyClick(&w->window(), Qt::Key_G, Qt::ControlModifier);
+    ToolWindow *games = w->tools().find(QStringLiteral("Game"));
+    ASSERT_TRUE(games);
+    EXPECT_EQ(games->windowTitle(), QStringLiteral("Game"));
+    findButton(games, QStringLiteral("Help"))->click();
+    auto *help = qobject_cast<HelpWindow *>(w->tools().find(HelpWindow::windowName()));
+    ASSERT_TRUE(help);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return help->text() == QStringLiteral("Игры"); }));
 }
 
 TEST_F(ProgramTest, TheCalculatorsOpenByTheirKeys)
