@@ -30,6 +30,7 @@
 #include "clock/net/ui/NoticeBox.h"
 #include "clock/net/ui/PingReporter.h"
 #include "clock/net/ui/SmsSender.h"
+#include "clock/organizer/ui/Calendars.h"
 #include "clock/organizer/ui/EventDates.h"
 #include "common/CredentialFiles.h"
 #include "common/Prompts.h"
@@ -156,6 +157,7 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
             &net::Informers::closeViewer);
     m_eventDates = std::make_unique<organizer::EventDates>(ctx, *m_tools,
                                                            [this](int t) { m_help->show(t); });
+    m_calendars = std::make_unique<organizer::Calendars>(ctx, *m_tools, *m_info, *m_mail, *m_ping);
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

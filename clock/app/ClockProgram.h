@@ -27,6 +27,7 @@ class TimeSync;
 } // namespace vremix::net
 
 namespace vremix::organizer {
+class Calendars;
 class EventDates;
 } // namespace vremix::organizer
 
@@ -133,6 +134,7 @@ private:
     std::unique_ptr<net::TimeSync> m_timeSync;
     std::unique_ptr<net::Informers> m_informers;
     std::unique_ptr<organizer::EventDates> m_eventDates;
+    std::unique_ptr<organizer::Calendars> m_calendars;
 };
 
 } // namespace vremix::clock

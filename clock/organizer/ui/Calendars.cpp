@@ -14,7 +14,7 @@ namespace vremix::organizer {
 Calendars::Calendars(const clock::ClockContext &ctx, clock::ToolWindowHost &tools,
                      clock::InfoWindowTrigger &trigger, const net::MailCheck &mail,
                      net::PingMonitor &ping, QObject *parent)
-    : QObject(parent), m_ctx(ctx), m_tools(tools)
+    : QObject(parent), m_ctx(ctx), m_tools(tools), m_trigger(trigger)
 {
     auto inputs = [&ctx, &mail, &ping] {
         return InfoInputs{ctx.now(), mail.status(), ping.timer().isActive(), ping.listRead(),
@@ -34,7 +34,11 @@ Calendars::Calendars(const clock::ClockContext &ctx, clock::ToolWindowHost &tool
     m_ctx.menu.bind(QStringLiteral("calendar"), [this] { openCalendar(); });
 }
 
-Calendars::~Calendars() = default;
+Calendars::~Calendars()
+{
+    // The trigger may outlive the window it was given.
+    m_trigger.setPopup(nullptr);
+}
 
 void Calendars::openCalendar()
 {

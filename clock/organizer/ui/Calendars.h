@@ -37,6 +37,7 @@ public:
 private:
     const clock::ClockContext &m_ctx;
     clock::ToolWindowHost &m_tools;
+    clock::InfoWindowTrigger &m_trigger;
     std::unique_ptr<InfoWindow> m_info;
 };
 

@@ -102,10 +102,10 @@ TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
     for (const char *id :
          {"dateCalculator", "countdown", "units", "passwords", "timer", "coin", "sms", "pingNow"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id :
-         {"syncTime", "sync", "syncChoose", "informer", "informerView", "informerSettings"})
+    for (const char *id : {"syncTime", "sync", "syncChoose", "informer", "informerView",
+                           "informerSettings", "calendar", "infoWindow"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id : {"notes", "infoWindow"}) {
+    for (const char *id : {"notes"}) {
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->toolTip().isEmpty()) << id;
     }
