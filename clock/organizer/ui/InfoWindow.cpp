@@ -6,9 +6,13 @@
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace vremix::organizer {
 
@@ -28,6 +32,11 @@ QPlainTextEdit *memo(QWidget *parent, const char *name, const QString &accessibl
     box->setReadOnly(true);
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
     box->setFont(pixelFont(QStringLiteral("Courier New"), 13, QFont::TypeWriter));
+    // Five lines an account in 80 pixels: no room to spare for margins, and
+    // no scroll bar either, since the mouse never gets into the window.
+    box->document()->setDocumentMargin(1);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Seen only while the mouse rests on the clock: nothing to type into.
     box->setFocusPolicy(Qt::NoFocus);
     box->hide();
@@ -75,9 +84,24 @@ int InfoWindow::headerHeight() const
     return QFontMetrics(m_header->font()).height() + 6;
 }
 
+int InfoWindow::calendarHeight() const
+{
+    // The calendar's own hint leaves out what a skin's style sheet adds, and
+    // its last week would be cut: the month bar and seven rows at their least.
+    m_calendar->ensurePolished();
+    const auto *bar = m_calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"));
+    const auto *view = m_calendar->findChild<QTableView *>();
+    const int hint = m_calendar->sizeHint().height();
+    if (!bar || !view)
+        return hint;
+    const int row =
+        std::max(view->verticalHeader()->minimumSectionSize(), view->fontMetrics().height() + 4);
+    return std::max(hint, bar->sizeHint().height() + 7 * row + 2 * view->frameWidth());
+}
+
 int InfoWindow::fixedHeight() const
 {
-    return headerHeight() + m_calendar->sizeHint().height();
+    return headerHeight() + calendarHeight();
 }
 
 QSize InfoWindow::popupSize() const
@@ -100,7 +124,7 @@ void InfoWindow::place(int mailHeight, int pingHeight)
         y += h;
     };
     put(m_header, headerHeight());
-    put(m_calendar, m_calendar->sizeHint().height());
+    put(m_calendar, calendarHeight());
     put(m_mail, mailHeight);
     put(m_ping, pingHeight);
     setFixedSize(w, y);

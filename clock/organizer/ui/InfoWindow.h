@@ -45,6 +45,7 @@ protected:
 private:
     // Header and calendar: the part that does not depend on the state.
     int headerHeight() const;
+    int calendarHeight() const;
     int fixedHeight() const;
     void place(int mailHeight, int pingHeight);
 

@@ -8,10 +8,12 @@
 #include "clock/organizer/ui/Calendars.h"
 #include "clock/organizer/ui/InfoWindow.h"
 #include "common/Cp1251.h"
+#include "common/skins/SkinLibrary.h"
 #include "tests/support/UiFixture.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -166,6 +168,24 @@ TEST_F(CalendarsTest, InfoWindowHeightFollowsAccountsAndPing)
         trigger.mouseLeft();
         ping.stop();
     }
+}
+
+TEST_F(CalendarsTest, UnderEverySkinTheCalendarKeepsItsLastWeek)
+{
+    const SkinLibrary skins{QString()};
+    ASSERT_FALSE(skins.names().isEmpty());
+    for (const QString &name : skins.names()) {
+        SCOPED_TRACE(name.toStdString());
+        qApp->setStyleSheet(skins.find(name)->styleSheet);
+        InfoWindow &w = hover();
+        auto *view = w.calendar()->findChild<QTableView *>();
+        ASSERT_TRUE(view);
+        // Seven rows: the weekday names and six weeks.
+        EXPECT_GE(view->viewport()->height(), 7 * view->verticalHeader()->minimumSectionSize());
+        EXPECT_EQ(w.size(), QSize(260, w.header()->height() + w.calendar()->height()));
+        trigger.mouseLeft();
+    }
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(CalendarsTest, InfoWindowFollowsAMailCheckWhileShown)
