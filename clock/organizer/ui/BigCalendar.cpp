@@ -21,10 +21,15 @@ QDate monthOfIndex(int index)
     return QDate(index / 12, index % 12 + 1, 1);
 }
 
+QString capitalised(const QString &word)
+{
+    return word.isEmpty() ? word : word.left(1).toUpper() + word.mid(1);
+}
+
 } // namespace
 
-BigCalendar::BigCalendar(QDate today, FormatSettings names, QWidget *parent)
-    : QWidget(parent), m_names(std::move(names)), m_today(today)
+BigCalendar::BigCalendar(QDate today, QLocale locale, QWidget *parent)
+    : QWidget(parent), m_locale(std::move(locale)), m_today(today)
 {
     setObjectName(QStringLiteral("calendar"));
     setAccessibleName(QStringLiteral("Календарь"));
@@ -60,6 +65,23 @@ MonthGrid BigCalendar::month(int index) const
 {
     const QDate d = monthOfIndex(monthIndex(m_first) + index);
     return monthGrid(d.year(), d.month());
+}
+
+QString BigCalendar::monthTitle(int index) const
+{
+    const QDate first = monthOfIndex(monthIndex(m_first) + index);
+    return capitalised(m_locale.standaloneMonthName(first.month())) + u' ' +
+           QString::number(first.year());
+}
+
+QString BigCalendar::weekdayName(int column) const
+{
+    return capitalised(m_locale.dayName(column + 1, QLocale::ShortFormat));
+}
+
+QString BigCalendar::todayText() const
+{
+    return QStringLiteral("Сегодня: ") + m_locale.toString(m_today, QLocale::ShortFormat);
 }
 
 QDate BigCalendar::lastShownDay() const
@@ -176,8 +198,7 @@ QRect BigCalendar::nextRect() const
 QRect BigCalendar::todayRect() const
 {
     const QRect last = monthRect(monthCount() - 1);
-    const QString text = QStringLiteral("Сегодня: ") + formatDateTime(u"ddddd", QDateTime(m_today, QTime(0, 0)), m_names);
-    const int w = QFontMetrics(font()).horizontalAdvance(text) + m_m.todayH + 8;
+    const int w = QFontMetrics(font()).horizontalAdvance(todayText()) + m_m.todayH + 8;
     return {m_left, last.bottom() + 1 + m_m.gap / 2, w, m_m.todayH};
 }
 
@@ -256,9 +277,7 @@ void BigCalendar::paintEvent(QPaintEvent *)
         const QRect title(r.x(), r.y(), r.width(), m_m.titleH);
         p.fillRect(title, m_colours.titleBackground);
         p.setPen(m_colours.titleText);
-        p.drawText(title, Qt::AlignCenter,
-                   m_names.longMonthNames[size_t(g.first.month() - 1)] + u' ' +
-                       QString::number(g.first.year()));
+        p.drawText(title, Qt::AlignCenter, monthTitle(i));
         // The arrows: back on the first month, on to the last of the top row.
         const auto arrow = [&](QRect box, bool back) {
             const QRectF a = QRectF(box).adjusted(box.width() * 0.3, box.height() * 0.25,
@@ -282,14 +301,19 @@ void BigCalendar::paintEvent(QPaintEvent *)
         p.setPen(m_colours.titleBackground);
         for (int c = 0; c < 7; ++c)
             p.drawText(QRect(area.x() + c * m_m.cellW, body.y(), m_m.cellW, m_m.headerH),
-                       Qt::AlignCenter, m_names.shortDayNames[size_t(c)]);
+                       Qt::AlignCenter, weekdayName(c));
         p.drawLine(area.x(), area.y() - 1, area.right(), area.y() - 1);
         p.drawLine(area.x() - 1, area.y(), area.x() - 1, area.bottom());
 
         for (int row = 0; row < MonthGrid::kRows; ++row) {
-            p.setPen(m_colours.text);
-            p.drawText(weekNumberRect(i, row), Qt::AlignCenter,
-                       QString::number(g.weeks[size_t(row)]));
+            // A week with no day on this page has no number either.
+            const bool anyShown = isShown(i, g.days[size_t(row * 7)]) ||
+                                  isShown(i, g.days[size_t(row * 7 + 6)]);
+            if (anyShown) {
+                p.setPen(m_colours.text);
+                p.drawText(weekNumberRect(i, row), Qt::AlignCenter,
+                           QString::number(g.weeks[size_t(row)]));
+            }
             for (int c = 0; c < 7; ++c) {
                 const QDate d = g.days[size_t(row * 7 + c)];
                 if (!isShown(i, d))
@@ -317,8 +341,7 @@ void BigCalendar::paintEvent(QPaintEvent *)
     p.drawRect(QRect(t.x() + 3, t.y() + 4, m_m.todayH - 6, t.height() - 8));
     p.setPen(m_colours.text);
     p.drawText(t.adjusted(m_m.todayH + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Сегодня: ") +
-                   formatDateTime(u"ddddd", QDateTime(m_today, QTime(0, 0)), m_names));
+               todayText());
     if (hasFocus() && m_cursor.isValid()) {
         const QRect c = dayRect(m_cursor);
         if (!c.isEmpty()) {

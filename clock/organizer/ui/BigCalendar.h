@@ -1,10 +1,10 @@
 #pragma once
 
 #include "clock/organizer/logic/MonthGrid.h"
-#include "common/DateTime.h"
 
 #include <QColor>
 #include <QList>
+#include <QLocale>
 #include <QWidget>
 
 namespace vremix::organizer {
@@ -28,9 +28,9 @@ public:
         QColor trailingText{0x80, 0x80, 0x80};    // days of the months around
     };
 
-    // Shows the month of `today` first, with today selected. Month and
-    // weekday names come from `names`; weeks start on Monday.
-    BigCalendar(QDate today, FormatSettings names, QWidget *parent = nullptr);
+    // Shows the month of `today` first, with today selected. Names and the
+    // date under the months are in `locale`'s words; weeks start on Monday.
+    BigCalendar(QDate today, QLocale locale, QWidget *parent = nullptr);
 
     void setColours(const Colours &colours);
     const Colours &colours() const { return m_colours; }
@@ -45,6 +45,10 @@ public:
     int rows() const { return m_rows; }
     int monthCount() const { return m_cols * m_rows; }
     MonthGrid month(int index) const;
+    // "Декабрь 2026": the month's own name, as a calendar page heads it.
+    QString monthTitle(int index) const;
+    QString weekdayName(int column) const;
+    QString todayText() const;
 
     // Selects the days from `first` to `last` and brings `last` into view.
     void setSelection(QDate first, QDate last);
@@ -95,7 +99,7 @@ private:
     void ensureVisible(QDate date);
     QDate lastShownDay() const;
 
-    FormatSettings m_names;
+    QLocale m_locale;
     Colours m_colours;
     QDate m_today;
     QDate m_first; // the first of the first month shown

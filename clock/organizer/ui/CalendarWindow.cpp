@@ -7,10 +7,10 @@
 
 namespace vremix::organizer {
 
-CalendarWindow::CalendarWindow(std::function<QDate()> today, const FormatSettings &names,
+CalendarWindow::CalendarWindow(std::function<QDate()> today, const QLocale &locale,
                                QWidget *parent)
     : ToolWindow(windowName(), parent), m_today(std::move(today)),
-      m_calendar(new BigCalendar(m_today(), names, this))
+      m_calendar(new BigCalendar(m_today(), locale, this))
 {
     setWindowTitle(windowName());
     QFont f(QStringLiteral("Arial"));

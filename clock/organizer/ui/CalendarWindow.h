@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/DateTime.h"
 #include "common/ui/ToolWindow.h"
 
 #include <QDate>
+#include <QLocale>
 
 #include <functional>
 
@@ -18,8 +18,7 @@ class CalendarWindow : public ToolWindow
 public:
     static constexpr QSize kSize{619, 612};
 
-    CalendarWindow(std::function<QDate()> today, const FormatSettings &names,
-                   QWidget *parent = nullptr);
+    CalendarWindow(std::function<QDate()> today, const QLocale &locale, QWidget *parent = nullptr);
 
     static QString windowName() { return QStringLiteral("Календарь"); }
 

@@ -8,6 +8,7 @@
 #include "clock/net/logic/PingMonitor.h"
 #include "clock/organizer/ui/CalendarWindow.h"
 #include "clock/organizer/ui/InfoWindow.h"
+#include "common/ui/Controls.h"
 
 namespace vremix::organizer {
 
@@ -43,7 +44,7 @@ Calendars::~Calendars()
 void Calendars::openCalendar()
 {
     m_tools.open(CalendarWindow::windowName(), [this] {
-        return new CalendarWindow([this] { return m_ctx.now().date(); }, m_ctx.display);
+        return new CalendarWindow([this] { return m_ctx.now().date(); }, ui::readerLocale());
     });
 }
 

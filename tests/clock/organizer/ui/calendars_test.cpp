@@ -262,7 +262,7 @@ protected:
     }
     std::pair<QDate, QDate> selection() const { return {cal.selectionStart(), cal.selectionEnd()}; }
 
-    BigCalendar cal{QDate(2026, 12, 14), FormatSettings::russian()};
+    BigCalendar cal{QDate(2026, 12, 14), QLocale(QLocale::Russian, QLocale::Russia)};
 };
 
 TEST_F(BigCalendarTest, ShiftClickAndDragSelectRanges)
@@ -289,6 +289,15 @@ TEST_F(BigCalendarTest, ShiftClickAndDragSelectRanges)
     QApplication::sendEvent(&cal, &move);
     QTest::mouseRelease(&cal, Qt::LeftButton, {}, cal.dayRect(QDate(2026, 12, 4)).center());
     EXPECT_EQ(selection(), Range(QDate(2026, 12, 2), QDate(2026, 12, 4)));
+}
+
+TEST_F(BigCalendarTest, NamesMonthsAndDaysAsACalendarPageDoes)
+{
+    EXPECT_EQ(cal.monthTitle(0), QStringLiteral("Декабрь 2026"));
+    EXPECT_EQ(cal.monthTitle(1), QStringLiteral("Январь 2027"));
+    EXPECT_EQ(cal.weekdayName(0), QStringLiteral("Пн"));
+    EXPECT_EQ(cal.weekdayName(6), QStringLiteral("Вс"));
+    EXPECT_EQ(cal.todayText(), QStringLiteral("Сегодня: 14.12.2026"));
 }
 
 TEST_F(BigCalendarTest, ShowsWeekNumbersBesideTheirWeeks)
