@@ -307,8 +307,8 @@ void BigCalendar::paintEvent(QPaintEvent *)
 
         for (int row = 0; row < MonthGrid::kRows; ++row) {
             // A week with no day on this page has no number either.
-            const bool anyShown = isShown(i, g.days[size_t(row * 7)]) ||
-                                  isShown(i, g.days[size_t(row * 7 + 6)]);
+            const bool anyShown =
+                isShown(i, g.days[size_t(row * 7)]) || isShown(i, g.days[size_t(row * 7 + 6)]);
             if (anyShown) {
                 p.setPen(m_colours.text);
                 p.drawText(weekNumberRect(i, row), Qt::AlignCenter,
@@ -340,8 +340,7 @@ void BigCalendar::paintEvent(QPaintEvent *)
     p.setPen(todayPen);
     p.drawRect(QRect(t.x() + 3, t.y() + 4, m_m.todayH - 6, t.height() - 8));
     p.setPen(m_colours.text);
-    p.drawText(t.adjusted(m_m.todayH + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-               todayText());
+    p.drawText(t.adjusted(m_m.todayH + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, todayText());
     if (hasFocus() && m_cursor.isValid()) {
         const QRect c = dayRect(m_cursor);
         if (!c.isEmpty()) {

@@ -7,8 +7,7 @@
 
 namespace vremix::organizer {
 
-CalendarWindow::CalendarWindow(std::function<QDate()> today, const QLocale &locale,
-                               QWidget *parent)
+CalendarWindow::CalendarWindow(std::function<QDate()> today, const QLocale &locale, QWidget *parent)
     : ToolWindow(windowName(), parent), m_today(std::move(today)),
       m_calendar(new BigCalendar(m_today(), locale, this))
 {

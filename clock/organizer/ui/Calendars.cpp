@@ -21,8 +21,8 @@ Calendars::Calendars(const clock::ClockContext &ctx, clock::ToolWindowHost &tool
         return InfoInputs{ctx.now(), mail.status(), ping.timer().isActive(), ping.listRead(),
                           int(ping.hosts().size())};
     };
-    m_info = std::make_unique<InfoWindow>(ctx.display, net::PingMonitor::resultsPath(ctx),
-                                          inputs, ctx.beforeWindow);
+    m_info = std::make_unique<InfoWindow>(ctx.display, net::PingMonitor::resultsPath(ctx), inputs,
+                                          ctx.beforeWindow);
     trigger.setPopup(m_info.get());
     // What changes while the window is up shows at once.
     const auto refresh = [this] {

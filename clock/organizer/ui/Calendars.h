@@ -27,8 +27,8 @@ class Calendars : public QObject
 public:
     // Hands the information window to `trigger`, which shows and hides it.
     Calendars(const clock::ClockContext &ctx, clock::ToolWindowHost &tools,
-              clock::InfoWindowTrigger &trigger, const net::MailCheck &mail,
-              net::PingMonitor &ping, QObject *parent = nullptr);
+              clock::InfoWindowTrigger &trigger, const net::MailCheck &mail, net::PingMonitor &ping,
+              QObject *parent = nullptr);
     ~Calendars() override;
 
     void openCalendar();

@@ -22,9 +22,8 @@ class InfoWindow : public QWidget, public clock::InfoPopup
 public:
     // `beforeShow` runs before the window is measured for showing (the
     // program's skin, which the idle clock leaves until a window needs it).
-    InfoWindow(FormatSettings display, QString pingResultsPath,
-               std::function<InfoInputs()> inputs, std::function<void()> beforeShow = {},
-               QWidget *parent = nullptr);
+    InfoWindow(FormatSettings display, QString pingResultsPath, std::function<InfoInputs()> inputs,
+               std::function<void()> beforeShow = {}, QWidget *parent = nullptr);
 
     QSize popupSize() const override;
     void showPopupAt(QPoint topLeft) override;

@@ -5,8 +5,8 @@
 
 #include <QDir>
 
-#include <algorithm>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace vremix;
@@ -32,7 +32,8 @@ QList<net::MailStatus> accounts(std::initializer_list<int> on)
 {
     QList<net::MailStatus> list;
     for (int i = 1; i <= 5; ++i)
-        list.append(account(QStringLiteral("box%1").arg(i), std::find(on.begin(), on.end(), i) != on.end()));
+        list.append(account(QStringLiteral("box%1").arg(i),
+                            std::find(on.begin(), on.end(), i) != on.end()));
     return list;
 }
 
@@ -120,7 +121,8 @@ TEST(InfoContent, SizeInKibWithTwoDecimalsAndCheckTimeInTheDateTimeForm)
         s.lastCheck = QDateTime(QDate(2026, 12, 14), c.checked);
         const QStringList lines = mailLines(s, FormatSettings::russian());
         ASSERT_EQ(lines.size(), 5);
-        EXPECT_EQ(lines[3], QStringLiteral("Объёмом   : %1 Kb").arg(QLatin1String(c.size))) << c.bytes;
+        EXPECT_EQ(lines[3], QStringLiteral("Объёмом   : %1 Kb").arg(QLatin1String(c.size)))
+            << c.bytes;
         EXPECT_EQ(lines[1], QStringLiteral("Проверен  : ") + QLatin1String(c.time)) << c.bytes;
     }
     // The separator is the reader's own.
@@ -134,7 +136,7 @@ TEST(InfoContent, PingResultsFileAsTheMemoShowsIt)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ivan pingrez.txt"));
-    EXPECT_EQ(pingResultsText(path), QString()); // not written yet
+    EXPECT_EQ(pingResultsText(path), QString());       // not written yet
     EXPECT_EQ(pingResultsText(dir.path()), QString()); // a folder is no file
 
     test::writeAll(path, toCp1251(u"14.12.2026 10:00:00\r\nИмя  : шлюз\r\nИтог : OFFLINE!\r\n"));

@@ -33,8 +33,8 @@ TEST(MonthGrid, SixWeeksFromMondayWithIsoWeekNumbers)
         EXPECT_EQ(g.days.front(), c.firstCell) << c.year << '-' << c.month;
         EXPECT_EQ(g.days.back(), c.firstCell.addDays(41)) << c.year << '-' << c.month;
         EXPECT_EQ(g.weeks, c.weeks) << c.year << '-' << c.month;
-        const int inMonth = int(std::count_if(g.days.begin(), g.days.end(),
-                                              [&](QDate d) { return g.inMonth(d); }));
+        const int inMonth =
+            int(std::count_if(g.days.begin(), g.days.end(), [&](QDate d) { return g.inMonth(d); }));
         EXPECT_EQ(inMonth, g.first.daysInMonth()) << c.year << '-' << c.month;
     }
 }

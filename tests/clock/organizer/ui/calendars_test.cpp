@@ -335,8 +335,7 @@ TEST_F(BigCalendarTest, PaintsInItsColours)
     const QRect day = cal.dayRect(QDate(2026, 12, 10));
     EXPECT_EQ(at(day.topLeft() + QPoint(2, 2)), colours.titleBackground); // selected
     const QRect titleCorner = cal.previousRect();
-    EXPECT_EQ(at(QPoint(titleCorner.right() + 3, titleCorner.top() + 1)),
-              colours.titleBackground);
+    EXPECT_EQ(at(QPoint(titleCorner.right() + 3, titleCorner.top() + 1)), colours.titleBackground);
 }
 
 TEST_F(BigCalendarTest, KeyboardMovesAndStretchesTheSelection)
