@@ -31,6 +31,7 @@
 #include "clock/net/ui/NoticeBox.h"
 #include "clock/net/ui/PingReporter.h"
 #include "clock/net/ui/SmsSender.h"
+#include "clock/organizer/ui/Calendars.h"
 #include "clock/organizer/ui/Diary.h"
 #include "clock/organizer/ui/EventDates.h"
 #include "clock/organizer/ui/Notebook.h"
@@ -163,6 +164,7 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_notebook = std::make_unique<organizer::Notebook>(ctx, *m_tools, *m_env.platform.crypt,
                                                        [this](int t) { m_help->show(t); });
     m_games = std::make_unique<games::Games>(ctx, *m_tools, [this](int t) { m_help->show(t); });
+    m_calendars = std::make_unique<organizer::Calendars>(ctx, *m_tools, *m_info, *m_mail, *m_ping);
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

@@ -27,6 +27,7 @@ class TimeSync;
 } // namespace vremix::net
 
 namespace vremix::organizer {
+class Calendars;
 class Diary;
 class EventDates;
 class Notebook;
@@ -142,6 +143,7 @@ private:
     std::unique_ptr<organizer::Diary> m_diary;
     std::unique_ptr<organizer::Notebook> m_notebook;
     std::unique_ptr<games::Games> m_games;
+    std::unique_ptr<organizer::Calendars> m_calendars;
 };
 
 } // namespace vremix::clock

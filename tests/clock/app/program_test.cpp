@@ -102,10 +102,12 @@ TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
     for (const char *id : {"dateCalculator", "countdown", "units", "passwords", "timer", "coin",
                            "sms", "pingNow", "game"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id :
-         {"syncTime", "sync", "syncChoose", "informer", "informerView", "informerSettings"})
+    for (const char *id : {"syncTime", "sync", "syncChoose", "informer", "informerView",
+                           "informerSettings", "calendar", "infoWindow", "notes", "diary",
+                           "events"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id : {"notes", "infoWindow"}) {
+    // Features still to come are greyed and say so.
+    for (const char *id : {"biorhythms", "misc", "cleanup"}) {
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->toolTip().isEmpty()) << id;
     }
