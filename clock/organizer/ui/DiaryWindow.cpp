@@ -52,6 +52,9 @@ DiaryWindow::DiaryWindow(const QString &diaryFile, std::function<QDate()> today,
     connect(&m_saveTimer, &QTimer::timeout, this, &DiaryWindow::flush);
 
     m_calendar->setGridVisible(true);
+    m_calendar->setLocale(ui::readerLocale());
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setStyleSheet(QStringLiteral(
         "QCalendarWidget { background: black; }"
         "QCalendarWidget QWidget#qt_calendar_navigationbar { background: navy; }"
@@ -100,7 +103,9 @@ DiaryWindow::DiaryWindow(const QString &diaryFile, std::function<QDate()> today,
     bar->addWidget(help);
     bar->addWidget(m_dayLabel, 1);
     auto *body = new QHBoxLayout;
-    body->addWidget(m_calendar, 0, Qt::AlignTop);
+    // The calendar takes the window's height: its own size hint leaves out
+    // what the style sheets add and would cut its last week.
+    body->addWidget(m_calendar);
     body->addWidget(m_tabs, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);

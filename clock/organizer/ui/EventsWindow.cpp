@@ -29,6 +29,14 @@ QFont arial(int pixels, bool bold)
     return font;
 }
 
+// A skin pads the text inside a date field for the usual font; the large
+// one needs the room of its own letters, or they are cut.
+void fitLargeText(QDateEdit *field)
+{
+    field->setStyleSheet(QStringLiteral("QDateEdit { min-height: %1px; }")
+                             .arg(field->fontMetrics().height()));
+}
+
 // The editor's field shows nothing while no date is chosen: its lowest date
 // stands for "none" and reads as a blank.
 const QDate kNoDate(1752, 9, 14);
@@ -62,6 +70,7 @@ QWidget *EventsWindow::makeViewer(const std::function<void(int)> &showHelp)
     auto *page = new QWidget(this);
     m_viewerDate = ui::dateEdit(page, "viewerDate", QStringLiteral("Дата"));
     m_viewerDate->setFont(arial(19, true));
+    fitLargeText(m_viewerDate);
     connect(m_viewerDate, &QDateEdit::dateChanged, this, &EventsWindow::refreshViewer);
     QPushButton *help = ui::button(page, "help", QStringLiteral("Help"));
     connect(help, &QPushButton::clicked, this, [showHelp] { showHelp(kHelpTopic); });
@@ -91,6 +100,7 @@ QWidget *EventsWindow::makeEditor()
     auto *page = new QWidget(this);
     m_editorDate = ui::dateEdit(page, "editorDate", QStringLiteral("Дата в редакторе"));
     m_editorDate->setFont(arial(19, true));
+    fitLargeText(m_editorDate);
     m_editorDate->setMinimumDate(kNoDate);
     m_editorDate->setSpecialValueText(QStringLiteral(" "));
     m_editorDate->setDate(kNoDate);

@@ -9,11 +9,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vremix::organizer {
 
@@ -55,14 +58,19 @@ NotebookWindow::NotebookWindow(Files files, SecretPasswords &passwords, BlockCry
         connect(open, &QPushButton::clicked, this, &NotebookWindow::openSecret);
         connect(save, &QPushButton::clicked, this, &NotebookWindow::saveSecret);
         connect(m_userNameBox, &QCheckBox::toggled, this, &NotebookWindow::userNameToggled);
+        // Two rows, so the password field keeps its room in a narrow window.
+        auto *options = new QHBoxLayout;
+        options->addWidget(m_userNameBox);
+        options->addWidget(m_remember);
+        options->addStretch();
         auto *bar = new QHBoxLayout;
-        bar->addWidget(m_userNameBox);
-        bar->addWidget(m_remember);
+        bar->addWidget(ui::buddyLabel(QStringLiteral("Пароль:"), m_password, secret));
         bar->addWidget(m_password, 1);
         bar->addWidget(open);
         bar->addWidget(save);
         auto *layout = new QVBoxLayout(secret);
         layout->setContentsMargins(0, 0, 0, 0);
+        layout->addLayout(options);
         layout->addLayout(bar);
         layout->addWidget(box, 1);
         m_tabs->addTab(secret, caption);
@@ -93,7 +101,13 @@ NotebookWindow::NotebookWindow(Files files, SecretPasswords &passwords, BlockCry
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(toolbar);
     layout->addWidget(m_tabs, 1);
-    resize(468, 480);
+    // The tool bar's captions are never cut: the window starts wide enough
+    // for them where 468 pixels is too little.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->ensurePolished();
+        b->setMinimumWidth(b->sizeHint().width());
+    }
+    resize(std::max(468, sizeHint().width()), 480);
 
     m_userNameBox->setChecked(m_passwords.userNameAsPassword);
     m_remember->setChecked(m_passwords.remember);

@@ -244,3 +244,34 @@ TEST_F(OrganizerTest, SecretPageNeedsAPasswordAndRemembersItForTheRun)
 }
 
 } // namespace
+
+#include "common/skins/SkinLibrary.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// The large date fields show their whole text under every skin: a skin's
+// padding must not cut the letters.
+TEST_F(OrganizerTest, EventDateFieldsFitTheirTextUnderEverySkin)
+{
+    const SkinLibrary skins{QString()};
+    ASSERT_FALSE(skins.names().isEmpty());
+    for (const QString &name : QStringList{QString()} + skins.names()) {
+        SCOPED_TRACE(name.toStdString());
+        qApp->setStyleSheet(name.isEmpty() ? QString() : skins.find(name)->styleSheet);
+        auto *w = open<EventsWindow>("events");
+        ASSERT_TRUE(w);
+        for (QDateEdit *field : {w->viewerDate(), w->editorDate()}) {
+            const QLineEdit *text = field->findChild<QLineEdit *>();
+            ASSERT_TRUE(text);
+            EXPECT_GE(text->height(), field->fontMetrics().height()) << field->objectName().toStdString();
+        }
+        w->close();
+        tools.releaseTimer().start(0);
+        QTest::qWait(20);
+    }
+    qApp->setStyleSheet(QString());
+}
+
+} // namespace
