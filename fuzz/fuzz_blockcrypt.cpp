@@ -13,8 +13,8 @@ using namespace vremix::fuzz;
 
 namespace {
 
-constexpr BlockCipher kCiphers[] = {BlockCipher::Blowfish, BlockCipher::LockBoxBlowfish, BlockCipher::Des, BlockCipher::TripleDes,
-                                    BlockCipher::Aes128};
+constexpr BlockCipher kCiphers[] = {BlockCipher::Blowfish, BlockCipher::LockBoxBlowfish,
+                                    BlockCipher::Des, BlockCipher::TripleDes, BlockCipher::Aes128};
 
 // The seed corpus was encrypted with this password by LockBox 2.
 LockBoxCrypt &crypt()

@@ -158,8 +158,8 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
         [this](int topic) { m_help->show(topic); });
     connect(m_lifetime.get(), &ProgramLifetime::stopping, m_informers.get(),
             &net::Informers::closeViewer);
-    m_eventDates = std::make_unique<organizer::EventDates>(ctx, *m_tools,
-                                                           [this](int t) { m_help->show(t); });
+    m_eventDates =
+        std::make_unique<organizer::EventDates>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_diary = std::make_unique<organizer::Diary>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_notebook = std::make_unique<organizer::Notebook>(ctx, *m_tools, *m_env.platform.crypt,
                                                        [this](int t) { m_help->show(t); });

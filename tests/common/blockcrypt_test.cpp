@@ -15,8 +15,8 @@ namespace {
 // Every known answer below was printed by TurboPower LockBox 2's own code
 // (LbCipher.pas, LbProc.pas) compiled with Free Pascal: tools/lockbox-check.
 
-const BlockCipher kCiphers[] = {BlockCipher::Blowfish, BlockCipher::LockBoxBlowfish, BlockCipher::Des, BlockCipher::TripleDes,
-                                BlockCipher::Aes128};
+const BlockCipher kCiphers[] = {BlockCipher::Blowfish, BlockCipher::LockBoxBlowfish,
+                                BlockCipher::Des, BlockCipher::TripleDes, BlockCipher::Aes128};
 
 const char *nameOf(BlockCipher c)
 {
@@ -91,7 +91,8 @@ TEST(BlockCrypt, KeysFromPasswordsMatchLockBox)
         const char *key;
     };
     const Case cases[] = {
-        {BlockCipher::LockBoxBlowfish, QStringLiteral("secret"), "60e8a60079326715d45041bc99bd2369"},
+        {BlockCipher::LockBoxBlowfish, QStringLiteral("secret"),
+         "60e8a60079326715d45041bc99bd2369"},
         {BlockCipher::Des, QStringLiteral("secret"), "60e8a60079326715"},
         {BlockCipher::TripleDes, QString(), "0bd132aa831c56ac1f92e61084a342d2"},
         // Exactly one 8-byte round of the digest, then a whole block of padding.
@@ -123,7 +124,8 @@ TEST(BlockCrypt, FilesMatchLockBox)
         {BlockCipher::LockBoxBlowfish, secret, QByteArray(), "7dd85d09310ed5f7"},
         {BlockCipher::LockBoxBlowfish, secret, "abcdefg", "1cba3e6d5468b2f0"},
         {BlockCipher::LockBoxBlowfish, secret, "12345678", "4cea6e3d0438e2cf7dd85d09310ed5f7"},
-        {BlockCipher::LockBoxBlowfish, secret, "fifteen bytes!!", "1bb13b7d546bbbd71fa1296c422ff4f0"},
+        {BlockCipher::LockBoxBlowfish, secret, "fifteen bytes!!",
+         "1bb13b7d546bbbd71fa1296c422ff4f0"},
         {BlockCipher::LockBoxBlowfish, secret, "sixteen bytes!!!",
          "0eb1257d546bbbd71fa1296c422ff4d67dd85d09310ed5f7"},
         {BlockCipher::LockBoxBlowfish, secret, "seventeen bytes!!",
@@ -229,8 +231,10 @@ TEST(BlockCrypt, SizesAndRoundTrips)
     // The sizes the notebook's page shows most often.
     const QByteArray key = crypt.keyFromPassword(BlockCipher::LockBoxBlowfish, QStringLiteral("a"));
     EXPECT_EQ(crypt.encrypt(BlockCipher::LockBoxBlowfish, key, QByteArray()).bytes.size(), 8);
-    EXPECT_EQ(crypt.encrypt(BlockCipher::LockBoxBlowfish, key, QByteArray(15, 'x')).bytes.size(), 16);
-    EXPECT_EQ(crypt.encrypt(BlockCipher::LockBoxBlowfish, key, QByteArray(16, 'x')).bytes.size(), 24);
+    EXPECT_EQ(crypt.encrypt(BlockCipher::LockBoxBlowfish, key, QByteArray(15, 'x')).bytes.size(),
+              16);
+    EXPECT_EQ(crypt.encrypt(BlockCipher::LockBoxBlowfish, key, QByteArray(16, 'x')).bytes.size(),
+              24);
     const QByteArray aesKey = crypt.keyFromPassword(BlockCipher::Aes128, QStringLiteral("a"));
     EXPECT_EQ(crypt.encrypt(BlockCipher::Aes128, aesKey, QByteArray()).bytes.size(), 16);
     EXPECT_EQ(crypt.encrypt(BlockCipher::Aes128, aesKey, QByteArray(16, 'x')).bytes.size(), 32);

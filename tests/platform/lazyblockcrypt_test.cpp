@@ -29,7 +29,8 @@ TEST(LazyBlockCrypt, LoadsTheModuleFromTheProgramFolderOnFirstUse)
 
     LazyBlockCrypt crypt(path);
     ASSERT_FALSE(libcryptoMapped());
-    const QByteArray key = crypt.keyFromPassword(BlockCipher::LockBoxBlowfish, QStringLiteral("secret"));
+    const QByteArray key =
+        crypt.keyFromPassword(BlockCipher::LockBoxBlowfish, QStringLiteral("secret"));
     EXPECT_TRUE(libcryptoMapped());
     // LockBox 2's key and file for this password (tools/lockbox-check).
     EXPECT_EQ(key.toHex(), QByteArray("60e8a60079326715d45041bc99bd2369"));

@@ -313,8 +313,8 @@ struct FakePlatform
 {
     PlatformServices services()
     {
-        return {&sound,       &shell,    &power,      &discs,  &desktop,
-                &systemClock, &keyboard, &protection, &online, &echo, &crypt};
+        return {&sound,    &shell,      &power,  &discs, &desktop, &systemClock,
+                &keyboard, &protection, &online, &echo,  &crypt};
     }
     FakeBlockCrypt crypt;
     FakeSound sound;

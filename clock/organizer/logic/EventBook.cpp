@@ -73,7 +73,8 @@ std::array<QStringList, 3> viewerLists(const IniFile &file, QDate day)
     const int year = day.year();
     for (EventKind kind : kEventKinds) {
         for (int offset = 0; offset < 3; ++offset) {
-            for (const QString &entry : sectionEntries(file, eventSection(kind, day.addDays(offset))))
+            for (const QString &entry :
+                 sectionEntries(file, eventSection(kind, day.addDays(offset))))
                 lists[offset] << anniversaryLine(entry, year);
         }
     }

@@ -20,9 +20,8 @@ enum class EventKind
     Monthly,        // "14": every month
     WeekdayOfMonth, // "2-1-12": the second Monday of December
 };
-inline constexpr std::array<EventKind, 4> kEventKinds = {EventKind::Exact, EventKind::Yearly,
-                                                         EventKind::Monthly,
-                                                         EventKind::WeekdayOfMonth};
+inline constexpr std::array<EventKind, 4> kEventKinds = {
+    EventKind::Exact, EventKind::Yearly, EventKind::Monthly, EventKind::WeekdayOfMonth};
 
 // N-W-M: the occurrence of the weekday in its month (1..5), the ISO weekday
 // (1 = Monday) and the month, without leading zeros.

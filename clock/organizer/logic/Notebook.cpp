@@ -68,7 +68,8 @@ PageText openSecretPage(BlockCrypt &crypt, const QString &path, const QString &p
 {
     const FileRead read = readRegularFile(path, kMaxPageBytes);
     if (read.status == FileRead::Status::Missing)
-        return {{}, QStringLiteral("Секретная страница ещё не сохранялась: файла %1 нет.").arg(path)};
+        return {{},
+                QStringLiteral("Секретная страница ещё не сохранялась: файла %1 нет.").arg(path)};
     if (read.status != FileRead::Status::Ok)
         return {{}, readProblem(read.status, path)};
     const CryptResult clear = decryptAnyBlowfish(crypt, password, read.bytes);

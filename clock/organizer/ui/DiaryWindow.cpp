@@ -55,12 +55,12 @@ DiaryWindow::DiaryWindow(const QString &diaryFile, std::function<QDate()> today,
     m_calendar->setLocale(ui::readerLocale());
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setStyleSheet(QStringLiteral(
-        "QCalendarWidget { background: black; }"
-        "QCalendarWidget QWidget#qt_calendar_navigationbar { background: navy; }"
-        "QCalendarWidget QToolButton { color: white; background: navy; }"
-        "QCalendarWidget QAbstractItemView { background: #87ceeb; color: black;"
-        " selection-background-color: navy; selection-color: white; }"));
+    m_calendar->setStyleSheet(
+        QStringLiteral("QCalendarWidget { background: black; }"
+                       "QCalendarWidget QWidget#qt_calendar_navigationbar { background: navy; }"
+                       "QCalendarWidget QToolButton { color: white; background: navy; }"
+                       "QCalendarWidget QAbstractItemView { background: #87ceeb; color: black;"
+                       " selection-background-color: navy; selection-color: white; }"));
     connect(m_calendar, &QCalendarWidget::clicked, this, &DiaryWindow::loadDay);
     connect(m_calendar, &QCalendarWidget::activated, this, &DiaryWindow::loadDay);
 

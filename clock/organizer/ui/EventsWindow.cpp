@@ -33,8 +33,8 @@ QFont arial(int pixels, bool bold)
 // one needs the room of its own letters, or they are cut.
 void fitLargeText(QDateEdit *field)
 {
-    field->setStyleSheet(QStringLiteral("QDateEdit { min-height: %1px; }")
-                             .arg(field->fontMetrics().height()));
+    field->setStyleSheet(
+        QStringLiteral("QDateEdit { min-height: %1px; }").arg(field->fontMetrics().height()));
 }
 
 // The editor's field shows nothing while no date is chosen: its lowest date
@@ -124,8 +124,8 @@ QWidget *EventsWindow::makeEditor()
         layout->addWidget(group, 1);
     }
 
-    const std::array<QString, 3> dayCaptions = {
-        QStringLiteral("Сегодня"), QStringLiteral("Завтра"), QStringLiteral("Послезавтра")};
+    const std::array<QString, 3> dayCaptions = {QStringLiteral("Сегодня"), QStringLiteral("Завтра"),
+                                                QStringLiteral("Послезавтра")};
     const std::array<const char *, 3> dayNames = {"editToday", "editTomorrow", "editAfterTomorrow"};
     for (size_t i = 0; i < 3; ++i) {
         m_dayButtons[i] = ui::button(page, dayNames[i], dayCaptions[i]);

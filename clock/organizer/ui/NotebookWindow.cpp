@@ -47,10 +47,10 @@ NotebookWindow::NotebookWindow(Files files, SecretPasswords &passwords, BlockCry
             continue;
         }
         auto *secret = new QWidget(this);
-        m_userNameBox = ui::checkBox(secret, "userNameAsPassword",
-                                  QStringLiteral("Пароль - имя пользователя"));
-        m_remember =
-            ui::checkBox(secret, "rememberPassword", QStringLiteral("Помнить пароль в течении сеанса"));
+        m_userNameBox =
+            ui::checkBox(secret, "userNameAsPassword", QStringLiteral("Пароль - имя пользователя"));
+        m_remember = ui::checkBox(secret, "rememberPassword",
+                                  QStringLiteral("Помнить пароль в течении сеанса"));
         m_password = ui::lineEdit(secret, "password", QStringLiteral("Пароль"));
         m_password->setEchoMode(QLineEdit::Password);
         QPushButton *open = ui::button(secret, "openSecret", QStringLiteral("Открыть"));

@@ -32,8 +32,8 @@ struct LinuxServices
 
     PlatformServices services()
     {
-        return {&sound,       &shell,    &desktopPower, &discs,  &desktop,
-                &systemClock, &keyboard, &protection,   &online, &echo, &crypt};
+        return {&sound,    &shell,      &desktopPower, &discs, &desktop, &systemClock,
+                &keyboard, &protection, &online,       &echo,  &crypt};
     }
 
     LazySoundService sound;

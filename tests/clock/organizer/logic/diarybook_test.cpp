@@ -77,7 +77,7 @@ TEST_F(DiaryBookTest, ScheduleWritesFilledAndEmptiedSlotsOnly)
     DiaryBook::SlotFlags stored{};
     for (int i = 0; i < DiaryBook::kSlots; ++i)
         stored[size_t(i)] = !cells[size_t(i)].isEmpty();
-    cells[32].clear();                         // 08:00 emptied
+    cells[32].clear();                       // 08:00 emptied
     cells[40] = QStringLiteral("совещание"); // 10:00 new
     book.storeSchedule(day, cells, stored);
     ASSERT_TRUE(book.save());

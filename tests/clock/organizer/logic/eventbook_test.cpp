@@ -84,11 +84,12 @@ TEST_F(EventBookTest, ViewerListsTheThreeDaysKindByKind)
     EXPECT_EQ(lists[1], (QStringList{QStringLiteral("ежегодно 14.12"),
                                      QStringLiteral("второй понедельник")}));
     // A key missing below Count reads "-".
-    EXPECT_EQ(lists[2], (QStringList{QStringLiteral("( 46 годовщина) свадьба"),
-                                     QStringLiteral("-"), QStringLiteral("третье")}));
+    EXPECT_EQ(lists[2], (QStringList{QStringLiteral("( 46 годовщина) свадьба"), QStringLiteral("-"),
+                                     QStringLiteral("третье")}));
 
     // A yearly entry comes round every year, one and two days ahead too.
-    EXPECT_EQ(viewerLists(f, QDate(2031, 12, 12))[2], QStringList{QStringLiteral("ежегодно 14.12")});
+    EXPECT_EQ(viewerLists(f, QDate(2031, 12, 12))[2],
+              QStringList{QStringLiteral("ежегодно 14.12")});
 }
 
 TEST_F(EventBookTest, YearEndAndShortMonths)
@@ -127,8 +128,11 @@ TEST_F(EventBookTest, EditorShowsRawEntriesAndSavesOnlyFilledBoxes)
 
     // Two lines over five stored: exactly Count, 0 and 1 remain. The empty
     // boxes leave their sections alone; one empty line is one empty entry.
-    saveEditor(f, day, {QStringList{QStringLiteral("один"), QStringLiteral("два %")}, {}, {},
-                        QStringList{QString()}});
+    saveEditor(f, day,
+               {QStringList{QStringLiteral("один"), QStringLiteral("два %")},
+                {},
+                {},
+                QStringList{QString()}});
     ASSERT_TRUE(f.save());
     const IniFile saved(path());
     EXPECT_EQ(saved.keys(QStringLiteral("14.12.2026")),
@@ -165,9 +169,9 @@ TEST(BoxLines, CountsLinesAsTheOldBoxes)
     EXPECT_EQ(boxLines(QStringLiteral("a\r\nb\r\n")),
               (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     // Shown and counted again, the lines stay the same, empty ones included.
-    for (const QStringList &lines : {QStringList{}, QStringList{QString()},
-                                     QStringList{QStringLiteral("a"), QString()},
-                                     QStringList{QString(), QStringLiteral("b")}})
+    for (const QStringList &lines :
+         {QStringList{}, QStringList{QString()}, QStringList{QStringLiteral("a"), QString()},
+          QStringList{QString(), QStringLiteral("b")}})
         EXPECT_EQ(boxLines(boxText(lines)), lines);
 }
 

@@ -73,8 +73,8 @@ TEST(NotebookPages, BytesAreCp1251WithCrLfAfterEveryLine)
     EXPECT_EQ(pageBytes(QStringLiteral("a\n\nб")), QByteArray("a\r\n\r\n\xE1\r\n"));
     EXPECT_EQ(pageBytes(QStringLiteral("a\n")), QByteArray("a\r\n"));
     // What is written reads back as it was typed.
-    for (const QString &text : {QStringLiteral("строка\nещё"), QStringLiteral("\n"),
-                                QStringLiteral("x\n\n")}) {
+    for (const QString &text :
+         {QStringLiteral("строка\nещё"), QStringLiteral("\n"), QStringLiteral("x\n\n")}) {
         const QString back = pageFromBytes(pageBytes(text));
         EXPECT_EQ(pageBytes(back), pageBytes(text)) << text.toStdString();
     }
@@ -143,8 +143,9 @@ TEST(SecretPage, SizesKnownAnswersAndNoClearTextOnDisk)
     const QString secret = QStringLiteral("тайный пароль");
 
     // The page's bytes end each line with CR LF: 0, 15 and 16 bytes here.
-    for (const auto &[text, size] : {std::pair{QString(), 8}, std::pair{QStringLiteral("13 characters"), 16},
-                                     std::pair{QStringLiteral("fourteen chars"), 24}}) {
+    for (const auto &[text, size] :
+         {std::pair{QString(), 8}, std::pair{QStringLiteral("13 characters"), 16},
+          std::pair{QStringLiteral("fourteen chars"), 24}}) {
         FolderWatch watch(dir.path());
         ASSERT_FALSE(saveSecretPage(crypt, path, secret, text));
         EXPECT_EQ(QFileInfo(path).size(), size) << text.toStdString();
@@ -162,11 +163,13 @@ TEST(SecretPage, SizesKnownAnswersAndNoClearTextOnDisk)
                 << name.toStdString();
         EXPECT_FALSE(test::readAll(path).contains("chars"));
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ivan zapisiS.txt")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("ivan zapisiS.txt")});
 
     // A page the older release wrote (LockBox 2, password "secret").
     test::writeAll(path, QByteArray::fromHex("4cea6e3d0438e2cf7dd85d09310ed5f7"));
-    EXPECT_EQ(openSecretPage(crypt, path, QStringLiteral("secret")).text, QStringLiteral("12345678"));
+    EXPECT_EQ(openSecretPage(crypt, path, QStringLiteral("secret")).text,
+              QStringLiteral("12345678"));
 
     // A wrong password opens garbage without a box, as it always did.
     const PageText wrong = openSecretPage(crypt, path, QStringLiteral("Secret"));

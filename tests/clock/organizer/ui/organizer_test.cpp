@@ -54,7 +54,8 @@ protected:
     QString file(const char *literal) const { return profile.userFile(QString::fromUtf8(literal)); }
     void write(const char *literal, const QString &text)
     {
-        test::writeAll(file(literal), toCp1251(QString(text).replace(u'\n', QStringLiteral("\r\n"))));
+        test::writeAll(file(literal),
+                       toCp1251(QString(text).replace(u'\n', QStringLiteral("\r\n"))));
     }
     QString read(const char *literal) const { return fromCp1251(test::readAll(file(literal))); }
 
@@ -97,9 +98,9 @@ TEST_F(OrganizerTest, EventsShowTodayAndEditAChosenDay)
 
     // Back on the viewer the lists are read again.
     w->tabs()->setCurrentIndex(0);
-    EXPECT_EQ(items(w->list(1)), (QStringList{QStringLiteral("врач"),
-                                              QStringLiteral("( 26 годовщина) выпуск"),
-                                              QStringLiteral("зарплата")}));
+    EXPECT_EQ(items(w->list(1)),
+              (QStringList{QStringLiteral("врач"), QStringLiteral("( 26 годовщина) выпуск"),
+                           QStringLiteral("зарплата")}));
     QTest::mouseClick(test::findButton(w, QStringLiteral("Help")), Qt::LeftButton);
     EXPECT_EQ(helpTopics, QList<int>{30});
 }
@@ -222,8 +223,9 @@ TEST_F(OrganizerTest, SecretPageNeedsAPasswordAndRemembersItForTheRun)
     w->passwordField()->setText(QStringLiteral("пароль"));
     w->saveSecret();
     const QByteArray sealed = test::readAll(file(" zapisiS.txt"));
-    EXPECT_EQ(sealed, QByteArray("X") + test::FakeBlockCrypt::apply(QByteArrayLiteral("пароль"),
-                                                          toCp1251(QStringLiteral("тайна\r\n"))));
+    EXPECT_EQ(sealed,
+              QByteArray("X") + test::FakeBlockCrypt::apply(QByteArrayLiteral("пароль"),
+                                                            toCp1251(QStringLiteral("тайна\r\n"))));
     w->close();
     tools.releaseTimer().start(0);
     QTest::qWait(20);
@@ -265,7 +267,8 @@ TEST_F(OrganizerTest, EventDateFieldsFitTheirTextUnderEverySkin)
         for (QDateEdit *field : {w->viewerDate(), w->editorDate()}) {
             const QLineEdit *text = field->findChild<QLineEdit *>();
             ASSERT_TRUE(text);
-            EXPECT_GE(text->height(), field->fontMetrics().height()) << field->objectName().toStdString();
+            EXPECT_GE(text->height(), field->fontMetrics().height())
+                << field->objectName().toStdString();
         }
         w->close();
         tools.releaseTimer().start(0);
