@@ -110,23 +110,25 @@ BiorhythmsWindow::BiorhythmsWindow(const BiorhythmDates &dates, QDate today,
     setWindowFlag(Qt::Dialog, true);
     auto *layout = new QVBoxLayout(this);
 
-    // Top row: both birth dates, with the ways of copying the first.
+    // Top row: both birth dates, with the ways of copying the first; made in
+    // the order Tab visits them.
     auto *top = new QHBoxLayout;
-    for (int person = 0; person < kPeople; ++person)
-        m_columns[person].birth =
-            ui::dateEdit(this, numbered("birth", person),
-                         QStringLiteral("Дата рождения (%1)").arg(columnName(person).toLower()));
+    const auto birthPicker = [this](int person) {
+        return ui::dateEdit(
+            this, numbered("birth", person),
+            QStringLiteral("Дата рождения (%1)").arg(columnName(person).toLower()));
+    };
+    m_columns[0].birth = birthPicker(0);
     top->addWidget(ui::buddyLabel(QStringLiteral("Дата рождения:"), m_columns[0].birth, this));
     top->addWidget(m_columns[0].birth);
     m_copy = ui::button(this, "copy", QStringLiteral("==>"));
-    m_copy->setAccessibleName(QStringLiteral("Копировать дату рождения направо"));
+    m_copy->setAccessibleDescription(QStringLiteral("Скопировать дату рождения второму человеку"));
     top->addWidget(m_copy);
     m_link = ui::checkBox(this, "link", QStringLiteral("Связать ->"));
     top->addWidget(m_link);
+    m_columns[1].birth = birthPicker(1);
     top->addWidget(m_columns[1].birth);
     top->addStretch(1);
-    QPushButton *help = ui::button(this, "help", QStringLiteral("Help"));
-    top->addWidget(help);
     layout->addLayout(top);
 
     auto *columns = new QHBoxLayout;
@@ -143,13 +145,11 @@ BiorhythmsWindow::BiorhythmsWindow(const BiorhythmDates &dates, QDate today,
         }
         connect(c.birth, &QDateEdit::dateChanged, this, &BiorhythmsWindow::birthChanged);
         for (int slot = 0; slot < kMemorySlots; ++slot) {
-            QPushButton *b = c.memory[slot];
-            b->setText(dateToStr(toTDateTime(dates.memory[person][slot]), m_display));
-            connect(b, &QPushButton::clicked, this,
+            setSlotCaption(person, slot, dates.memory[person][slot]);
+            connect(c.memory[slot], &QPushButton::clicked, this,
                     [this, person, slot] { recallSlot(person, slot); });
             connect(c.remember[slot], &QPushButton::clicked, this, [this, person, slot] {
-                m_columns[person].memory[slot]->setText(
-                    dateToStr(toTDateTime(m_columns[person].birth->date()), m_display));
+                setSlotCaption(person, slot, m_columns[person].birth->date());
             });
         }
     }
@@ -165,7 +165,7 @@ BiorhythmsWindow::BiorhythmsWindow(const BiorhythmDates &dates, QDate today,
     });
     connect(m_chartDate, &QDateEdit::dateChanged, this, &BiorhythmsWindow::recompute);
     connect(m_refined, &QCheckBox::toggled, this, &BiorhythmsWindow::recompute);
-    connect(help, &QPushButton::clicked, this, [showHelp] { showHelp(kHelpTopic); });
+    connect(m_help, &QPushButton::clicked, this, [showHelp] { showHelp(kHelpTopic); });
 
     recompute();
     adjustSize();
@@ -224,10 +224,13 @@ QWidget *BiorhythmsWindow::makeColumn(int person)
     auto *slotGrid = new QGridLayout(memory);
     for (int slot = 0; slot < kMemorySlots; ++slot) {
         const QByteArray suffix = QByteArray::number(person + 1) + QByteArray::number(slot + 1);
+        // Named by their captions like every button; which slot is which
+        // the description says.
         c.memory[slot] = ui::button(memory, "memory" + suffix, QString());
-        c.memory[slot]->setAccessibleName(QStringLiteral("Память %1%2").arg(slot + 1).arg(whose));
+        c.memory[slot]->setAccessibleDescription(
+            QStringLiteral("Память %1%2").arg(slot + 1).arg(whose));
         c.remember[slot] = ui::button(memory, "remember" + suffix, QStringLiteral("Запомнить"));
-        c.remember[slot]->setAccessibleName(
+        c.remember[slot]->setAccessibleDescription(
             QStringLiteral("Запомнить в память %1%2").arg(slot + 1).arg(whose));
         slotGrid->addWidget(c.memory[slot], 0, slot);
         slotGrid->addWidget(c.remember[slot], 1, slot);
@@ -256,6 +259,9 @@ QWidget *BiorhythmsWindow::makeChartBox()
     legend->addStretch(1);
     m_refined = ui::checkBox(box, "refined", QStringLiteral("Уточненные"));
     legend->addWidget(m_refined);
+    legend->addSpacing(12);
+    m_help = ui::button(box, "help", QStringLiteral("Help"));
+    legend->addWidget(m_help);
     layout->addLayout(legend);
 
     m_chartView = ui::named(new QLabel(box), "chart", QStringLiteral("График биоритмов"));
@@ -270,6 +276,13 @@ QWidget *BiorhythmsWindow::makeChartBox()
     auto *row = new ChartDateRow(m_chartDate, m_dateLabels, box);
     layout->addWidget(row, 0, Qt::AlignHCenter);
     return box;
+}
+
+void BiorhythmsWindow::setSlotCaption(int person, int slot, QDate date)
+{
+    QPushButton *b = m_columns[person].memory[slot];
+    b->setText(dateToStr(toTDateTime(date), m_display));
+    b->setAccessibleName(b->text());
 }
 
 void BiorhythmsWindow::birthChanged()

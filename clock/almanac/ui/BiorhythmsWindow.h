@@ -68,6 +68,8 @@ protected:
 private:
     QWidget *makeColumn(int person);
     QWidget *makeChartBox();
+    // A slot's date lives in its caption while the window is open.
+    void setSlotCaption(int person, int slot, QDate date);
     void birthChanged();
     void recallSlot(int person, int slot);
     void recompute();
@@ -78,6 +80,7 @@ private:
     QPushButton *m_copy = nullptr;
     QCheckBox *m_link = nullptr;
     QCheckBox *m_refined = nullptr;
+    QPushButton *m_help = nullptr;
     QDateEdit *m_chartDate = nullptr;
     std::array<QLabel *, 6> m_dateLabels{};
     QLabel *m_chartView = nullptr;

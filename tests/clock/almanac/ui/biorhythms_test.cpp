@@ -244,4 +244,21 @@ TEST_F(BiorhythmsTest, ControlsCarryTheirCaptionsForPeopleAndScreenReaders)
     EXPECT_TRUE(w->column(0).year->isReadOnly());
     EXPECT_NE(w->column(0).year->accessibleName(), w->column(1).year->accessibleName());
     EXPECT_EQ(w->chartView()->size(), QSize(600, 200));
+
+    // A slot is read out by the date it holds.
+    EXPECT_EQ(w->column(1).memory[2]->accessibleName(), QStringLiteral("28.09.1976"));
+    w->column(1).birth->setDate(QDate(2001, 3, 7));
+    w->column(1).remember[2]->click();
+    EXPECT_EQ(w->column(1).memory[2]->accessibleName(), QStringLiteral("07.03.2001"));
+
+    // Tab goes along the top row from left to right.
+    QStringList visited;
+    for (QWidget *f = w->column(0).birth->nextInFocusChain();
+         f != w->column(0).birth && visited.size() < 3; f = f->nextInFocusChain()) {
+        if ((f->focusPolicy() & Qt::TabFocus) && !f->objectName().isEmpty() &&
+            !f->objectName().startsWith(u"qt_"))
+            visited << f->objectName();
+    }
+    EXPECT_EQ(visited, (QStringList{QStringLiteral("copy"), QStringLiteral("link"),
+                                    QStringLiteral("birth2")}));
 }
