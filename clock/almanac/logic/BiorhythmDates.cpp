@@ -28,8 +28,8 @@ const FormatSettings &fileProfile()
 
 QDate readDate(const IniFile &settings, const QString &key)
 {
-    const QDate d =
-        tDateTimeDate(settings.readDate(kSection, key, toTDateTime(kDefaultBirthDate), fileProfile()));
+    const QDate d = tDateTimeDate(
+        settings.readDate(kSection, key, toTDateTime(kDefaultBirthDate), fileProfile()));
     return d.isValid() ? d : kDefaultBirthDate;
 }
 

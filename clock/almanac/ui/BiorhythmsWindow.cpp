@@ -114,9 +114,8 @@ BiorhythmsWindow::BiorhythmsWindow(const BiorhythmDates &dates, QDate today,
     // the order Tab visits them.
     auto *top = new QHBoxLayout;
     const auto birthPicker = [this](int person) {
-        return ui::dateEdit(
-            this, numbered("birth", person),
-            QStringLiteral("Дата рождения (%1)").arg(columnName(person).toLower()));
+        return ui::dateEdit(this, numbered("birth", person),
+                            QStringLiteral("Дата рождения (%1)").arg(columnName(person).toLower()));
     };
     m_columns[0].birth = birthPicker(0);
     top->addWidget(ui::buddyLabel(QStringLiteral("Дата рождения:"), m_columns[0].birth, this));
@@ -192,8 +191,8 @@ QWidget *BiorhythmsWindow::makeColumn(int person)
     c.yearsLived = field("yearsLived", QStringLiteral("Лет прожито"), {QStringLiteral("-999,99")});
     c.daysLived = field("daysLived", QStringLiteral("Дней прожито"), {QStringLiteral("-999999")});
 
-    grid->addWidget(fieldBox(w, numbered("yearGroup", person), QStringLiteral("Год"), {c.year}),
-                    0, 0);
+    grid->addWidget(fieldBox(w, numbered("yearGroup", person), QStringLiteral("Год"), {c.year}), 0,
+                    0);
     grid->addWidget(
         fieldBox(w, numbered("zodiacGroup", person), QStringLiteral("По Зодиаку "), {c.zodiac}), 0,
         1);
@@ -207,12 +206,12 @@ QWidget *BiorhythmsWindow::makeColumn(int person)
     grid->addWidget(fieldBox(w, numbered("yearsLivedGroup", person), QStringLiteral("Лет прожито"),
                              {c.yearsLived}),
                     2, 0);
-    grid->addWidget(fieldBox(w, numbered("daysLivedGroup", person),
-                             QStringLiteral("Дней прожито"), {c.daysLived}),
+    grid->addWidget(fieldBox(w, numbered("daysLivedGroup", person), QStringLiteral("Дней прожито"),
+                             {c.daysLived}),
                     2, 1);
 
-    auto *caption = ui::named(new QLabel(columnName(person), w), numbered("lines", person),
-                              columnName(person));
+    auto *caption =
+        ui::named(new QLabel(columnName(person), w), numbered("lines", person), columnName(person));
     if (person == 0) {
         QFont bold = caption->font();
         bold.setBold(true);
@@ -247,12 +246,11 @@ QWidget *BiorhythmsWindow::makeChartBox()
     auto *legend = new QHBoxLayout;
     for (Rhythm rhythm : kRhythms) {
         const QString name = rhythmName(rhythm);
-        auto *l = ui::named(new QLabel(name, box), QByteArray("legend") +
-                                                       QByteArray::number(int(rhythm) + 1),
-                            name);
+        auto *l = ui::named(new QLabel(name, box),
+                            QByteArray("legend") + QByteArray::number(int(rhythm) + 1), name);
         // The legend keeps the curves' colours under any skin.
-        l->setStyleSheet(QStringLiteral("color: #%1;").arg(rhythmColour(rhythm), 6, 16,
-                                                            QLatin1Char('0')));
+        l->setStyleSheet(
+            QStringLiteral("color: #%1;").arg(rhythmColour(rhythm), 6, 16, QLatin1Char('0')));
         legend->addWidget(l);
         legend->addSpacing(12);
     }

@@ -41,22 +41,20 @@ TEST(BiorhythmTest, ValuesAreTruncatedTowardZero)
         double period;
         int value;
     } cases[] = {
-        {0, 23, 0},
-        {0, 23.6884, 0},
-        {6, 23, 99},           // 99.77: not rounded up
-        {7, 28, 99},           // a whole cycle short of the true 2π: 99.9999…
-        {17, 23, -99},         // -99.77: toward zero
-        {18, 28, -78},         // -78.18
-        {5, 38, 73},           // 73.57
-        {-3, 38, -47},         // before birth
-        {17, 23.6884, -97},    // -97.94
-        {18, 23.6884, -99},    // -99.81
-        {1000, 28, -97},       // -97.49
-        {1000, 28.4261, 90},   // 90.20
-        {18340, 33, -99},      // -99.88
-        {18340, 33.1638, 7},   // 7.96
-        {18340, 28, 0},        // 0.045
-        {18340, 23.6884, 98},  // 98.07
+        {0, 23, 0},           {0, 23.6884, 0}, {6, 23, 99}, // 99.77: not rounded up
+        {7, 28, 99},          // a whole cycle short of the true 2π: 99.9999…
+        {17, 23, -99},        // -99.77: toward zero
+        {18, 28, -78},        // -78.18
+        {5, 38, 73},          // 73.57
+        {-3, 38, -47},        // before birth
+        {17, 23.6884, -97},   // -97.94
+        {18, 23.6884, -99},   // -99.81
+        {1000, 28, -97},      // -97.49
+        {1000, 28.4261, 90},  // 90.20
+        {18340, 33, -99},     // -99.88
+        {18340, 33.1638, 7},  // 7.96
+        {18340, 28, 0},       // 0.045
+        {18340, 23.6884, 98}, // 98.07
     };
     for (const auto &c : cases)
         EXPECT_EQ(biorhythmValue(c.day, c.period), c.value) << c.day << " / " << c.period;
@@ -166,10 +164,10 @@ TEST_F(BiorhythmDatesTest, MissingOrUnreadableDatesAreTheTwentyEighthOfSeptember
     }
     EXPECT_FALSE(fresh.linked);
 
-    const BiorhythmDates read = readBiorhythmDates(IniFile(settings(QStringLiteral(
-        "[Настройки]\r\nДата_рождения=01.02.1990\r\nДата_рождения2=31.02.1990\r\n"
-        "Биосвязь=1\r\nДата_память12=вчера\r\nДата_память13=07.03.2001\r\n"
-        "Дата_память21=\r\nДата_память23=1990-02-01\r\n"))));
+    const BiorhythmDates read = readBiorhythmDates(IniFile(settings(
+        QStringLiteral("[Настройки]\r\nДата_рождения=01.02.1990\r\nДата_рождения2=31.02.1990\r\n"
+                       "Биосвязь=1\r\nДата_память12=вчера\r\nДата_память13=07.03.2001\r\n"
+                       "Дата_память21=\r\nДата_память23=1990-02-01\r\n"))));
     EXPECT_EQ(read.birth[0], QDate(1990, 2, 1));
     EXPECT_EQ(read.birth[1], def); // no 31 February
     EXPECT_TRUE(read.linked);

@@ -52,18 +52,18 @@ protected:
     std::unique_ptr<Biorhythms> feature;
 };
 
-const QStringList kBorn1976 = {QStringLiteral("Високосный"),   QStringLiteral("Весы (Воздух)"),
-                               QStringLiteral("Орешник"),      QStringLiteral("Желтого(ой)"),
-                               QStringLiteral("Дракона"),      QStringLiteral("50,21"),
+const QStringList kBorn1976 = {QStringLiteral("Високосный"), QStringLiteral("Весы (Воздух)"),
+                               QStringLiteral("Орешник"),    QStringLiteral("Желтого(ой)"),
+                               QStringLiteral("Дракона"),    QStringLiteral("50,21"),
                                QStringLiteral("18339")};
 
 } // namespace
 
 TEST_F(BiorhythmsTest, OpensWithTheKeptDatesAndTodaysWeek)
 {
-    BiorhythmsWindow *w = open(QStringLiteral(
-        "[Настройки]\r\nДата_рождения2=01.01.2000\r\nДата_память12=09.05.1985\r\n"
-        "Дата_память23=неделю назад\r\n"));
+    BiorhythmsWindow *w = open(
+        QStringLiteral("[Настройки]\r\nДата_рождения2=01.01.2000\r\nДата_память12=09.05.1985\r\n"
+                       "Дата_память23=неделю назад\r\n"));
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Биоритмы"));
     EXPECT_TRUE(w->isVisible());
@@ -72,16 +72,16 @@ TEST_F(BiorhythmsTest, OpensWithTheKeptDatesAndTodaysWeek)
     EXPECT_EQ(w->column(0).birth->date(), QDate(1976, 9, 28));
     EXPECT_EQ(texts(w->column(0)), kBorn1976);
     EXPECT_EQ(w->column(1).birth->date(), QDate(2000, 1, 1));
-    EXPECT_EQ(texts(w->column(1)),
-              (QStringList{QStringLiteral("Високосный"), QStringLiteral("Козерог (Земля)"),
-                           QStringLiteral("Яблоня"), QStringLiteral("Чёрного(ой)"),
-                           QStringLiteral("Дракона"), QStringLiteral("26,95"),
-                           QStringLiteral("9844")}));
+    EXPECT_EQ(
+        texts(w->column(1)),
+        (QStringList{QStringLiteral("Високосный"), QStringLiteral("Козерог (Земля)"),
+                     QStringLiteral("Яблоня"), QStringLiteral("Чёрного(ой)"),
+                     QStringLiteral("Дракона"), QStringLiteral("26,95"), QStringLiteral("9844")}));
     EXPECT_FALSE(w->linkBox()->isChecked());
     EXPECT_FALSE(w->refinedBox()->isChecked());
 
     const char *captions[2][3] = {{"28.09.1976", "09.05.1985", "28.09.1976"},
-                               {"28.09.1976", "28.09.1976", "28.09.1976"}};
+                                  {"28.09.1976", "28.09.1976", "28.09.1976"}};
     for (int person = 0; person < 2; ++person) {
         for (int slot = 0; slot < 3; ++slot)
             EXPECT_EQ(w->column(person).memory[slot]->text(),
@@ -94,8 +94,7 @@ TEST_F(BiorhythmsTest, OpensWithTheKeptDatesAndTodaysWeek)
     for (int day = 1; day <= 6; ++day)
         EXPECT_EQ(w->dateLabel(day)->text(), QStringLiteral("%1.12.2026").arg(14 + day));
     EXPECT_EQ(w->chart(), expectedChart(18339, 9844, false));
-    EXPECT_EQ(w->chartView()->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-              w->chart());
+    EXPECT_EQ(w->chartView()->pixmap().toImage().convertToFormat(QImage::Format_RGB32), w->chart());
 }
 
 TEST_F(BiorhythmsTest, ChartDateAndRefinedPeriodsRedrawAndRecount)
