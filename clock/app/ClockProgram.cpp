@@ -1,5 +1,6 @@
 #include "clock/app/ClockProgram.h"
 
+#include "clock/almanac/ui/Biorhythms.h"
 #include "clock/calc/ui/CalculatorTools.h"
 #include "clock/calc/ui/Calculators.h"
 #include "clock/core/logic/AlarmClock.h"
@@ -165,6 +166,8 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
                                                        [this](int t) { m_help->show(t); });
     m_games = std::make_unique<games::Games>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_calendars = std::make_unique<organizer::Calendars>(ctx, *m_tools, *m_info, *m_mail, *m_ping);
+    m_biorhythms =
+        std::make_unique<almanac::Biorhythms>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

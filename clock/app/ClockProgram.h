@@ -35,6 +35,9 @@ class Notebook;
 namespace vremix::games {
 class Games;
 }
+namespace vremix::almanac {
+class Biorhythms;
+}
 
 namespace vremix::clock {
 
@@ -144,6 +147,7 @@ private:
     std::unique_ptr<organizer::Notebook> m_notebook;
     std::unique_ptr<games::Games> m_games;
     std::unique_ptr<organizer::Calendars> m_calendars;
+    std::unique_ptr<almanac::Biorhythms> m_biorhythms;
 };
 
 } // namespace vremix::clock

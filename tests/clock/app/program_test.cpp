@@ -100,14 +100,14 @@ TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
           "sumRub",         "sumUah",      "mail",          "mailCheck",   "mailSettings"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
     for (const char *id : {"dateCalculator", "countdown", "units", "passwords", "timer", "coin",
-                           "sms", "pingNow", "game"})
+                           "sms", "pingNow", "game", "biorhythms"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
     for (const char *id :
          {"syncTime", "sync", "syncChoose", "informer", "informerView", "informerSettings",
           "calendar", "infoWindow", "notes", "diary", "events"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
     // Features still to come are greyed and say so.
-    for (const char *id : {"biorhythms", "misc", "cleanup"}) {
+    for (const char *id : {"misc", "cleanup"}) {
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->toolTip().isEmpty()) << id;
     }
