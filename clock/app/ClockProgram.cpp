@@ -1,5 +1,9 @@
 #include "clock/app/ClockProgram.h"
 
+#include "clock/almanac/ui/MiscTabs.h"
+#include "clock/almanac/ui/Miscellany.h"
+#include "clock/almanac/ui/SunAndMoon.h"
+#include "clock/almanac/ui/SunMoonTab.h"
 #include "clock/calc/ui/CalculatorTools.h"
 #include "clock/calc/ui/Calculators.h"
 #include "clock/core/logic/AlarmClock.h"
@@ -165,6 +169,13 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
                                                        [this](int t) { m_help->show(t); });
     m_games = std::make_unique<games::Games>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_calendars = std::make_unique<organizer::Calendars>(ctx, *m_tools, *m_info, *m_mail, *m_ping);
+    // The tabs of the window "Разное", each with its place in the window.
+    m_miscTabs = std::make_unique<almanac::MiscTabs>();
+    m_sunMoon =
+        std::make_unique<almanac::SunAndMoon>(ctx, [this](int t) { m_help->show(t); });
+    m_miscTabs->add(almanac::MiscTabs::SunMoon, almanac::SunMoonTab::caption(),
+                    [this](ToolWindow &w) { return m_sunMoon->makePage(w); });
+    m_misc = std::make_unique<almanac::Miscellany>(ctx, *m_tools, *m_miscTabs);
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

@@ -35,6 +35,11 @@ class Notebook;
 namespace vremix::games {
 class Games;
 }
+namespace vremix::almanac {
+class MiscTabs;
+class Miscellany;
+class SunAndMoon;
+} // namespace vremix::almanac
 
 namespace vremix::clock {
 
@@ -144,6 +149,9 @@ private:
     std::unique_ptr<organizer::Notebook> m_notebook;
     std::unique_ptr<games::Games> m_games;
     std::unique_ptr<organizer::Calendars> m_calendars;
+    std::unique_ptr<almanac::MiscTabs> m_miscTabs;
+    std::unique_ptr<almanac::SunAndMoon> m_sunMoon;
+    std::unique_ptr<almanac::Miscellany> m_misc;
 };
 
 } // namespace vremix::clock
