@@ -57,8 +57,8 @@ struct Events
 // day, found on a 10-minute scan and refined by bisection.
 Events solved(QDate date, const Observer &o)
 {
-    const double midnight = kJ2000 + daysSinceJ2000(date.year(), date.month(), date.day()) -
-                            o.zone / 24.0;
+    const double midnight =
+        kJ2000 + daysSinceJ2000(date.year(), date.month(), date.day()) - o.zone / 24.0;
     Events e;
     constexpr int kSteps = 144;
     double t0 = midnight;
@@ -94,8 +94,8 @@ Events solved(QDate date, const Observer &o)
 // that fall within the local day.
 Events libnovaRst(QDate date, const Observer &o)
 {
-    const double midnight = kJ2000 + daysSinceJ2000(date.year(), date.month(), date.day()) -
-                            o.zone / 24.0;
+    const double midnight =
+        kJ2000 + daysSinceJ2000(date.year(), date.month(), date.day()) - o.zone / 24.0;
     Events e;
     ln_lnlat_posn where{o.longitude, o.latitude};
     for (int shift = -1; shift <= 1; ++shift) {
@@ -226,7 +226,7 @@ int main(int argc, char **argv)
                 qPrintable(shown60.where));
     std::printf("against libnova's rise-and-set routine, |lat| <= 60: %.2f min (%s)\n",
                 againstRst60.minutes, qPrintable(againstRst60.where));
-    std::printf("the two references apart, |lat| <= 60: %.2f min (%s)\n",
-                referencesApart60.minutes, qPrintable(referencesApart60.where));
+    std::printf("the two references apart, |lat| <= 60: %.2f min (%s)\n", referencesApart60.minutes,
+                qPrintable(referencesApart60.where));
     return 0;
 }

@@ -162,8 +162,8 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
         [this](int topic) { m_help->show(topic); });
     connect(m_lifetime.get(), &ProgramLifetime::stopping, m_informers.get(),
             &net::Informers::closeViewer);
-    m_eventDates = std::make_unique<organizer::EventDates>(ctx, *m_tools,
-                                                           [this](int t) { m_help->show(t); });
+    m_eventDates =
+        std::make_unique<organizer::EventDates>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_diary = std::make_unique<organizer::Diary>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_notebook = std::make_unique<organizer::Notebook>(ctx, *m_tools, *m_env.platform.crypt,
                                                        [this](int t) { m_help->show(t); });
@@ -171,8 +171,7 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_calendars = std::make_unique<organizer::Calendars>(ctx, *m_tools, *m_info, *m_mail, *m_ping);
     // The tabs of the window "Разное", each with its place in the window.
     m_miscTabs = std::make_unique<almanac::MiscTabs>();
-    m_sunMoon =
-        std::make_unique<almanac::SunAndMoon>(ctx, [this](int t) { m_help->show(t); });
+    m_sunMoon = std::make_unique<almanac::SunAndMoon>(ctx, [this](int t) { m_help->show(t); });
     m_miscTabs->add(almanac::MiscTabs::SunMoon, almanac::SunMoonTab::caption(),
                     [this](ToolWindow &w) { return m_sunMoon->makePage(w); });
     m_misc = std::make_unique<almanac::Miscellany>(ctx, *m_tools, *m_miscTabs);

@@ -114,7 +114,7 @@ QString invalidOperation()
 }
 
 // Delphi's Trunc: a whole 64-bit number, or the invalid-operation error.
-long long wholeHours(double x)
+long long truncated(double x)
 {
     const double t = std::trunc(x);
     if (!std::isfinite(t) || t >= 9223372036854775808.0 || t < -9223372036854775808.0)
@@ -127,8 +127,8 @@ long long wholeHours(double x)
 // from the floor ("-2 ч. 30 мин." for −2.5).
 QString hoursAndMinutes(double x)
 {
-    const long long hours = wholeHours(x);
-    const long long minutes = wholeHours(60.0 * (x - std::floor(x)));
+    const long long hours = truncated(x);
+    const long long minutes = truncated(60.0 * (x - std::floor(x)));
     return QString::number(hours) + QStringLiteral(" ч. ") + QString::number(minutes) +
            QStringLiteral(" мин.");
 }

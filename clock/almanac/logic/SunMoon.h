@@ -46,10 +46,10 @@ struct SunDay
         NeverSets,
     };
     Kind kind = Kind::RiseAndSet;
-    SunPosition sun;         // at local noon
-    double semidiameter = 0; // arc seconds
-    double parallax = 0;     // arc seconds
-    double zenith = 0;       // zenith distance of the centre at rising, degrees
+    SunPosition sun;          // at local noon
+    double semidiameter = 0;  // arc seconds
+    double parallax = 0;      // arc seconds
+    double zenith = 0;        // zenith distance of the centre at rising, degrees
     double localSidereal = 0; // at 0 h UT, hours
     double cosHourAngle = 0;
     double hourAngle = 0; // hours; 0 unless the Sun rises and sets

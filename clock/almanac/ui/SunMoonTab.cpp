@@ -26,8 +26,8 @@ QGroupBox *angleBox(QWidget *parent, const char *name, const QString &title, QLi
 {
     QGroupBox *box = ui::groupBox(parent, name, title);
     const QStringList widest = {QStringLiteral("-180,0000")};
-    degrees = ui::lineEditFor(box, QByteArray(name) + "Degrees", title + QStringLiteral(", градусы"),
-                              widest);
+    degrees = ui::lineEditFor(box, QByteArray(name) + "Degrees",
+                              title + QStringLiteral(", градусы"), widest);
     minutes = ui::lineEditFor(box, QByteArray(name) + "Minutes", title + QStringLiteral(", минуты"),
                               widest);
     auto *form = new QGridLayout(box);
@@ -62,8 +62,9 @@ SunMoonTab::SunMoonTab(const Location &location, QDate today, QChar decimalSepar
     // Room for the three lines without a scroll bar.
     const QFontMetrics fm(font);
     m_sun->setMinimumHeight(fm.lineSpacing() * 3 + 2 * (m_sun->frameWidth() + 6));
-    m_sun->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("Время восхода солнца 23 ч. 59 мин.")) +
-                           2 * (m_sun->frameWidth() + 8));
+    m_sun->setMinimumWidth(
+        fm.horizontalAdvance(QStringLiteral("Время восхода солнца 23 ч. 59 мин.")) +
+        2 * (m_sun->frameWidth() + 8));
     auto *sunLayout = new QVBoxLayout(sunBox);
     sunLayout->addWidget(m_sun);
     layout->addWidget(sunBox, 1);
@@ -76,8 +77,7 @@ SunMoonTab::SunMoonTab(const Location &location, QDate today, QChar decimalSepar
     m_fields[4]->setText(location.zone);
     m_date->setDate(today);
 
-    QPushButton *help = findChild<QPushButton *>(QStringLiteral("help"));
-    connect(help, &QPushButton::clicked, this, [showHelp] { showHelp(kHelpTopic); });
+    connect(m_help, &QPushButton::clicked, this, [showHelp] { showHelp(kHelpTopic); });
     connect(m_compute, &QPushButton::clicked, this, &SunMoonTab::compute);
     for (QLineEdit *field : m_fields)
         connect(field, &QLineEdit::returnPressed, this, &SunMoonTab::compute);
@@ -110,11 +110,11 @@ QWidget *SunMoonTab::makePlace()
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(zoneBox, 1);
     m_compute = ui::button(row, "compute", QStringLiteral("Считать"));
-    QPushButton *help = ui::button(row, "help", QStringLiteral("Help"));
+    m_help = ui::button(row, "help", QStringLiteral("Help"));
     auto *buttons = new QVBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_compute);
-    buttons->addWidget(help);
+    buttons->addWidget(m_help);
     bottom->addLayout(buttons);
     right->addLayout(bottom);
     layout->addLayout(right, 1);

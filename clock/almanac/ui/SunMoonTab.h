@@ -61,6 +61,7 @@ private:
     std::array<QLineEdit *, 5> m_fields{};
     QDateEdit *m_date = nullptr;
     QPushButton *m_compute = nullptr;
+    QPushButton *m_help = nullptr;
     QPlainTextEdit *m_sun = nullptr;
     QSlider *m_slider = nullptr;
     std::array<QDateEdit *, 3> m_moonDates{};

@@ -103,9 +103,9 @@ TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
     for (const char *id : {"dateCalculator", "countdown", "units", "passwords", "timer", "coin",
                            "sms", "pingNow", "game"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id : {"syncTime", "sync", "syncChoose", "informer", "informerView",
-                           "informerSettings", "calendar", "infoWindow", "notes", "diary",
-                           "events", "misc"})
+    for (const char *id :
+         {"syncTime", "sync", "syncChoose", "informer", "informerView", "informerSettings",
+          "calendar", "infoWindow", "notes", "diary", "events", "misc"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
     // Features still to come are greyed and say so.
     for (const char *id : {"biorhythms", "cleanup"}) {

@@ -36,10 +36,10 @@ TEST(SunMoonTest, DaysSinceJ2000FollowTheCalendarReform)
         double hour;
         double days;
     } const cases[] = {
-        {2000, 1, 1, 12, 0.0},         // the epoch itself
-        {2026, 12, 14, 0, 9843.5},     // the example's midnight
-        {2026, 12, 14, 9, 9843.875},   // its noon for a zone of +3
-        {1858, 11, 17, 0, -51544.5},   // MJD 0
+        {2000, 1, 1, 12, 0.0},       // the epoch itself
+        {2026, 12, 14, 0, 9843.5},   // the example's midnight
+        {2026, 12, 14, 9, 9843.875}, // its noon for a zone of +3
+        {1858, 11, 17, 0, -51544.5}, // MJD 0
         // The rule switches calendars after 15 October 1582, which it still
         // takes as a Julian date (JD 2299170.5); the 16th is Gregorian.
         {1582, 10, 16, 0, -152383.5},
@@ -109,7 +109,8 @@ TEST(SunMoonTest, PolarDayAndNight)
     };
     for (const Case &c : cases) {
         const SunDay day = sunDay(c.date, {c.latitude, 20, 2});
-        EXPECT_EQ(day.kind, c.kind) << c.latitude << ' ' << c.date.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(day.kind, c.kind)
+            << c.latitude << ' ' << c.date.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(text(sunLines(day)), QString::fromUtf16(c.line));
     }
     // Just inside the polar circle on a day the Sun still rises.
@@ -126,14 +127,18 @@ TEST(SunMoonTest, TimesReadAsTheRuleWritesThem)
         double rise, set;
         const char16_t *lines;
     } const cases[] = {
-        {6.09, 18.5, u"Время восхода солнца 6 ч. 5 мин.|Время захода солнца 18 ч. 30 мин.|"
-                     u"Долгота дня 12 ч. 24 мин."},
-        {23.5, 1.25, u"Время восхода солнца 23 ч. 30 мин.|Время захода солнца 1 ч. 15 мин.|"
-                     u"Долгота дня -22 ч. 45 мин."},
-        {0, 0.999, u"Время восхода солнца 0 ч. 0 мин.|Время захода солнца 0 ч. 59 мин.|"
-                   u"Долгота дня 0 ч. 59 мин."},
-        {-2.25, 30, u"Время восхода солнца -2 ч. 45 мин.|Время захода солнца 30 ч. 0 мин.|"
-                    u"Долгота дня 32 ч. 15 мин."},
+        {6.09, 18.5,
+         u"Время восхода солнца 6 ч. 5 мин.|Время захода солнца 18 ч. 30 мин.|"
+         u"Долгота дня 12 ч. 24 мин."},
+        {23.5, 1.25,
+         u"Время восхода солнца 23 ч. 30 мин.|Время захода солнца 1 ч. 15 мин.|"
+         u"Долгота дня -22 ч. 45 мин."},
+        {0, 0.999,
+         u"Время восхода солнца 0 ч. 0 мин.|Время захода солнца 0 ч. 59 мин.|"
+         u"Долгота дня 0 ч. 59 мин."},
+        {-2.25, 30,
+         u"Время восхода солнца -2 ч. 45 мин.|Время захода солнца 30 ч. 0 мин.|"
+         u"Долгота дня 32 ч. 15 мин."},
     };
     for (const Case &c : cases) {
         SunDay day;
@@ -222,15 +227,22 @@ TEST(SunMoonTest, LocationFieldsBecomeDegrees)
         Location typed;
         Observer expected;
     } const cases[] = {
-        {{QStringLiteral("45"), QStringLiteral("43"), QStringLiteral("33"), QStringLiteral("52"), QStringLiteral("3")}, kSimferopol},
+        {{QStringLiteral("45"), QStringLiteral("43"), QStringLiteral("33"), QStringLiteral("52"),
+          QStringLiteral("3")},
+         kSimferopol},
         // The minutes are added to a negative degree value too.
-        {{QStringLiteral("-33"), QStringLiteral("52"), QStringLiteral("-70"), QStringLiteral("30"), QStringLiteral("-4")}, {-33 + 52 / 60.0, -69.5, -4}},
-        {{QStringLiteral(" 10,5 "), QStringLiteral("0"), QStringLiteral("1E1"), QStringLiteral("-6"), QStringLiteral("5,75")}, {10.5, 9.9, 5.75}},
+        {{QStringLiteral("-33"), QStringLiteral("52"), QStringLiteral("-70"), QStringLiteral("30"),
+          QStringLiteral("-4")},
+         {-33 + 52 / 60.0, -69.5, -4}},
+        {{QStringLiteral(" 10,5 "), QStringLiteral("0"), QStringLiteral("1E1"),
+          QStringLiteral("-6"), QStringLiteral("5,75")},
+         {10.5, 9.9, 5.75}},
     };
     for (const Case &c : cases) {
         const Observer o = observerOf(c.typed, u',');
         EXPECT_DOUBLE_EQ(o.latitude, c.expected.latitude) << c.typed.latitudeDegrees.toStdString();
-        EXPECT_DOUBLE_EQ(o.longitude, c.expected.longitude) << c.typed.longitudeDegrees.toStdString();
+        EXPECT_DOUBLE_EQ(o.longitude, c.expected.longitude)
+            << c.typed.longitudeDegrees.toStdString();
         EXPECT_DOUBLE_EQ(o.zone, c.expected.zone) << c.typed.zone.toStdString();
     }
 }
@@ -242,12 +254,17 @@ TEST(SunMoonTest, TheFirstFieldWithoutANumberStopsTheComputation)
         Location typed;
         const char16_t *message;
     } const cases[] = {
-        {{QStringLiteral("45°"), QStringLiteral("x"), QStringLiteral("33"), QStringLiteral("52"), QStringLiteral("3")},
+        {{QStringLiteral("45°"), QStringLiteral("x"), QStringLiteral("33"), QStringLiteral("52"),
+          QStringLiteral("3")},
          u"'45°' is not a valid floating point value"},
-        {{QStringLiteral("45"), QStringLiteral(""), QStringLiteral("33"), QStringLiteral("52"), QStringLiteral("3")}, u"'' is not a valid floating point value"},
-        {{QStringLiteral("45"), QStringLiteral("43"), QStringLiteral("33"), QStringLiteral("52"), QStringLiteral("3.5")},
+        {{QStringLiteral("45"), QStringLiteral(""), QStringLiteral("33"), QStringLiteral("52"),
+          QStringLiteral("3")},
+         u"'' is not a valid floating point value"},
+        {{QStringLiteral("45"), QStringLiteral("43"), QStringLiteral("33"), QStringLiteral("52"),
+          QStringLiteral("3.5")},
          u"'3.5' is not a valid floating point value"},
-        {{QStringLiteral("45"), QStringLiteral("43"), QStringLiteral("33"), QStringLiteral("52"), QStringLiteral("1e999")},
+        {{QStringLiteral("45"), QStringLiteral("43"), QStringLiteral("33"), QStringLiteral("52"),
+          QStringLiteral("1e999")},
          u"'1e999' is not a valid floating point value"},
     };
     for (const Case &c : cases) {
@@ -264,13 +281,16 @@ TEST(SunMoonTest, TheLocationIsKeptAsTyped)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ivan Vremix.ini"));
-    test::writeAll(path, toCp1251(QStringLiteral("[Настройки]\r\nСлева=10\r\n"
-                                                 "Широта_градусы=55\r\nРазница_с_Гринвичем=3,5x\r\n")));
+    test::writeAll(path,
+                   toCp1251(QStringLiteral("[Настройки]\r\nСлева=10\r\n"
+                                           "Широта_градусы=55\r\nРазница_с_Гринвичем=3,5x\r\n")));
     // Missing keys read as "0"; a value that is no number comes back as it was.
     const Location read = readLocation(IniFile(path));
-    EXPECT_EQ(read, (Location{QStringLiteral("55"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("3,5x")}));
+    EXPECT_EQ(read, (Location{QStringLiteral("55"), QStringLiteral("0"), QStringLiteral("0"),
+                              QStringLiteral("0"), QStringLiteral("3,5x")}));
 
-    const Location typed{QStringLiteral("-33"), QStringLiteral("52"), QStringLiteral("18,4"), QStringLiteral("abc"), QStringLiteral("")};
+    const Location typed{QStringLiteral("-33"), QStringLiteral("52"), QStringLiteral("18,4"),
+                         QStringLiteral("abc"), QStringLiteral("")};
     IniFile ini(path);
     writeLocation(ini, typed);
     ASSERT_TRUE(ini.save());

@@ -53,8 +53,8 @@ protected:
     static void place(SunMoonTab *tab, const QStringList &texts)
     {
         const std::array<QLineEdit *, 5> fields = {tab->latitudeDegrees(), tab->latitudeMinutes(),
-                                                   tab->longitudeDegrees(),
-                                                   tab->longitudeMinutes(), tab->zone()};
+                                                   tab->longitudeDegrees(), tab->longitudeMinutes(),
+                                                   tab->zone()};
         for (size_t i = 0; i < fields.size(); ++i)
             type(fields[i], texts[qsizetype(i)]);
     }
@@ -244,6 +244,5 @@ TEST_F(MiscWindowTest, ClosingKeepsThePlaceAsTyped)
     test::fire(tools.releaseTimer());
     tab = openTab();
     ASSERT_TRUE(tab);
-    EXPECT_EQ(tab->location(),
-              (Location{u"-33"_s, u"52"_s, u"18,4"_s, u"abc"_s, QString()}));
+    EXPECT_EQ(tab->location(), (Location{u"-33"_s, u"52"_s, u"18,4"_s, u"abc"_s, QString()}));
 }
