@@ -1,6 +1,10 @@
 #include "clock/app/ClockProgram.h"
 
 #include "clock/almanac/ui/Biorhythms.h"
+#include "clock/almanac/ui/MiscTabs.h"
+#include "clock/almanac/ui/Miscellany.h"
+#include "clock/almanac/ui/SunAndMoon.h"
+#include "clock/almanac/ui/SunMoonTab.h"
 #include "clock/calc/ui/CalculatorTools.h"
 #include "clock/calc/ui/Calculators.h"
 #include "clock/core/logic/AlarmClock.h"
@@ -168,6 +172,12 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_calendars = std::make_unique<organizer::Calendars>(ctx, *m_tools, *m_info, *m_mail, *m_ping);
     m_biorhythms =
         std::make_unique<almanac::Biorhythms>(ctx, *m_tools, [this](int t) { m_help->show(t); });
+    // The tabs of the window "Разное", each with its place in the window.
+    m_miscTabs = std::make_unique<almanac::MiscTabs>();
+    m_sunMoon = std::make_unique<almanac::SunAndMoon>(ctx, [this](int t) { m_help->show(t); });
+    m_miscTabs->add(almanac::MiscTabs::SunMoon, almanac::SunMoonTab::caption(),
+                    [this](ToolWindow &w) { return m_sunMoon->makePage(w); });
+    m_misc = std::make_unique<almanac::Miscellany>(ctx, *m_tools, *m_miscTabs);
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

@@ -37,7 +37,10 @@ class Games;
 }
 namespace vremix::almanac {
 class Biorhythms;
-}
+class MiscTabs;
+class Miscellany;
+class SunAndMoon;
+} // namespace vremix::almanac
 
 namespace vremix::clock {
 
@@ -148,6 +151,9 @@ private:
     std::unique_ptr<games::Games> m_games;
     std::unique_ptr<organizer::Calendars> m_calendars;
     std::unique_ptr<almanac::Biorhythms> m_biorhythms;
+    std::unique_ptr<almanac::MiscTabs> m_miscTabs;
+    std::unique_ptr<almanac::SunAndMoon> m_sunMoon;
+    std::unique_ptr<almanac::Miscellany> m_misc;
 };
 
 } // namespace vremix::clock

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QSessionManager>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -104,10 +105,10 @@ TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
     for (const char *id :
          {"syncTime", "sync", "syncChoose", "informer", "informerView", "informerSettings",
-          "calendar", "infoWindow", "notes", "diary", "events"})
+          "calendar", "infoWindow", "notes", "diary", "events", "misc", "biorhythms"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
     // Features still to come are greyed and say so.
-    for (const char *id : {"misc", "cleanup"}) {
+    for (const char *id : {"cleanup", "bigCleanup"}) {
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->toolTip().isEmpty()) << id;
     }
@@ -178,6 +179,26 @@ TEST_F(ProgramTest, TheGamesOpenByCtrlGWithTheirHelp)
     auto *help = qobject_cast<HelpWindow *>(w->tools().find(HelpWindow::windowName()));
     ASSERT_TRUE(help);
     ASSERT_TRUE(QTest::qWaitFor([&] { return help->text() == QStringLiteral("Игры"); }));
+}
+
+TEST_F(ProgramTest, TheMiscellanyOpensByCtrlRWithTheSunAndMoon)
+{
+    writeHelp(28, QStringLiteral("Разное"));
+    auto w = start();
+    QApplication::setActiveWindow(&w->window());
+    w->window().setFocus();
+    QTest::keyClick(&w->window(), Qt::Key_R, Qt::ControlModifier);
+    ToolWindow *misc = w->tools().find(QStringLiteral("Разное"));
+    ASSERT_TRUE(misc);
+    EXPECT_EQ(misc->windowTitle(), QStringLiteral("Разное"));
+    auto *tabs = misc->findChild<QTabWidget *>();
+    ASSERT_TRUE(tabs);
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Солнце, луна"));
+    findButton(misc, QStringLiteral("Help"))->click();
+    auto *help = qobject_cast<HelpWindow *>(w->tools().find(HelpWindow::windowName()));
+    ASSERT_TRUE(help);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return help->text() == QStringLiteral("Разное"); }));
 }
 
 TEST_F(ProgramTest, TheCalculatorsOpenByTheirKeys)

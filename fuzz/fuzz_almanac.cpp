@@ -1,0 +1,85 @@
+// The tab "Солнце, луна" over any input: the location as the settings file
+// keeps it and as the user types it, through the numbers to the memo's lines,
+// and the lunar-day rule on any date the date field holds.
+#include "clock/almanac/logic/Location.h"
+#include "clock/almanac/logic/SunMoon.h"
+#include "common/IniFile.h"
+#include "common/NumberText.h"
+#include "fuzz/FuzzSupport.h"
+
+using namespace vremix;
+using namespace vremix::almanac;
+using namespace vremix::fuzz;
+
+namespace {
+
+// A date of the date field's range the bytes choose.
+QDate dayOf(const std::uint8_t *data, std::size_t size)
+{
+    static const qint64 first = QDate(1752, 9, 14).toJulianDay();
+    static const qint64 span = QDate(9999, 12, 31).toJulianDay() - first + 1;
+    qint64 n = 0;
+    for (std::size_t i = 0; i < std::min<std::size_t>(size, 4); ++i)
+        n = n * 256 + data[i];
+    return QDate::fromJulianDay(first + n % span);
+}
+
+void checkSun(const Location &location, QChar separator, QDate date)
+{
+    Observer observer;
+    try {
+        observer = observerOf(location, separator);
+    } catch (const ConvertError &e) {
+        FUZZ_CHECK(e.message().endsWith(QStringLiteral("' is not a valid floating point value")));
+        return;
+    }
+    try {
+        const QStringList lines = sunLines(sunDay(date, observer));
+        if (lines.size() == 1) {
+            FUZZ_CHECK(lines[0] == QStringLiteral("Солнце не всходит") ||
+                       lines[0] == QStringLiteral("Солнце не заходит"));
+        } else {
+            FUZZ_CHECK(lines.size() == 3);
+            FUZZ_CHECK(lines[0].startsWith(QStringLiteral("Время восхода солнца ")));
+            FUZZ_CHECK(lines[1].startsWith(QStringLiteral("Время захода солнца ")));
+            FUZZ_CHECK(lines[2].startsWith(QStringLiteral("Долгота дня ")));
+            for (const QString &line : lines)
+                FUZZ_CHECK(line.endsWith(QStringLiteral(" мин.")));
+        }
+    } catch (const ConvertError &e) {
+        FUZZ_CHECK(e.message() == QStringLiteral("Invalid floating point operation"));
+    }
+}
+
+void checkMoon(QDate date)
+{
+    const LunarDay moon = lunarDay(date);
+    FUZZ_CHECK(moon.day >= -1 && moon.day <= 30);
+    FUZZ_CHECK(moon.newMoon == date.addDays(-moon.day));
+    FUZZ_CHECK(moon.fullMoon == moon.newMoon.addDays(15));
+    FUZZ_CHECK(moon.nextNewMoon == moon.newMoon.addDays(30));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QDate date = dayOf(data, size);
+    checkMoon(date);
+
+    // The five fields as typed: lines of the input.
+    const QStringList typed =
+        QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)).split(u'\n');
+    Location location;
+    QString *fields[] = {&location.latitudeDegrees, &location.latitudeMinutes,
+                         &location.longitudeDegrees, &location.longitudeMinutes, &location.zone};
+    for (qsizetype i = 0; i < typed.size() && i < 5; ++i)
+        *fields[i] = typed[i];
+    checkSun(location, u',', date);
+    checkSun(location, u'.', date);
+
+    // The same input as the settings file.
+    const IniFile settings(fileWith("almanac.ini", data, size));
+    checkSun(readLocation(settings), u',', date);
+    return 0;
+}
