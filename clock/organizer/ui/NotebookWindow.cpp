@@ -119,7 +119,7 @@ NotebookWindow::~NotebookWindow()
 {
     // The program may end with the notebook open: the pages are kept.
     if (!m_saved)
-        savePages();
+        savePages(false);
 }
 
 QPushButton *NotebookWindow::button(const char *objectName) const
@@ -149,7 +149,7 @@ void NotebookWindow::loadPages()
     }
 }
 
-void NotebookWindow::savePages()
+void NotebookWindow::savePages(bool sayProblems)
 {
     m_saved = true;
     QStringList problems;
@@ -163,13 +163,13 @@ void NotebookWindow::savePages()
     m_passwords.remember = m_remember->isChecked();
     // An older release kept the secret page in the clear here for a moment.
     QFile::remove(m_files.secretClearText);
-    if (!problems.isEmpty())
+    if (sayProblems && !problems.isEmpty())
         m_prompts.message(windowName(), problems.join(u'\n'), MessageIcon::Error);
 }
 
 void NotebookWindow::closeEvent(QCloseEvent *event)
 {
-    savePages();
+    savePages(true);
     ToolWindow::closeEvent(event);
 }
 

@@ -64,7 +64,9 @@ private:
     QPlainTextEdit *activePage() const;
     void pasteAtCaret(const QString &text);
     void loadPages();
-    void savePages();
+    // `sayProblems` is false when the program ends: nothing may wait for a
+    // person then.
+    void savePages(bool sayProblems);
     void userNameToggled(bool on);
 
     Files m_files;

@@ -278,3 +278,32 @@ TEST_F(OrganizerTest, EventDateFieldsFitTheirTextUnderEverySkin)
 }
 
 } // namespace
+
+namespace {
+
+// The program may end with the notebook open and a page that cannot be
+// written: the pages are saved without a box, as nothing may wait then.
+TEST_F(OrganizerTest, NotebookOpenAtTheEndSavesWithoutAsking)
+{
+    // A dangling link reads as a page not written yet; writing through it
+    // fails, even for root.
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("missing/folder/page")), file(" zapisi2.txt")));
+    auto *w = open<NotebookWindow>("notes");
+    ASSERT_TRUE(w);
+    QCoreApplication::processEvents();
+    const qsizetype boxes = prompts.messages.size();
+    w->page(0)->setPlainText(QStringLiteral("до конца"));
+    delete w;
+    EXPECT_EQ(read(" zapisi.txt"), QStringLiteral("до конца\r\n"));
+    EXPECT_EQ(prompts.messages.size(), boxes);
+
+    // Closed by the user, the same failure is said.
+    w = open<NotebookWindow>("notes");
+    ASSERT_TRUE(w);
+    w->close();
+    ASSERT_EQ(prompts.messages.size(), boxes + 1);
+    EXPECT_TRUE(prompts.messages.last().text.contains(QStringLiteral(" zapisi2.txt")));
+}
+
+} // namespace
