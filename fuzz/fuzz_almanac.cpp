@@ -1,6 +1,7 @@
 // The tab "Солнце, луна" over any input: the location as the settings file
 // keeps it and as the user types it, through the numbers to the memo's lines,
 // and the lunar-day rule on any date the date field holds.
+#include "clock/almanac/logic/Checks.h"
 #include "clock/almanac/logic/Location.h"
 #include "clock/almanac/logic/SunMoon.h"
 #include "common/IniFile.h"
@@ -51,6 +52,26 @@ void checkSun(const Location &location, QChar separator, QDate date)
     }
 }
 
+// The typed checks: any text gives their messages or the platform's
+// conversion error, never anything else.
+void checkTyped(const QString &text)
+{
+    try {
+        const TaxCode code = decodeTaxCode(text);
+        FUZZ_CHECK(code.memo.size() == (code.birthDate ? 2 : 1));
+    } catch (const ConvertError &e) {
+        FUZZ_CHECK(e.message().endsWith(QStringLiteral("' is not a valid integer value")));
+    }
+    try {
+        const QString result = euroCheck(text.left(1), text.mid(1));
+        FUZZ_CHECK(result == QStringLiteral("Номер верный!") ||
+                   result == QStringLiteral("Номер неправильный! (купюра поддельная?).") ||
+                   result == QStringLiteral("Введите букву и 11 цифр"));
+    } catch (const ConvertError &e) {
+        FUZZ_CHECK(e.message().endsWith(QStringLiteral("' is not a valid integer value")));
+    }
+}
+
 void checkMoon(QDate date)
 {
     const LunarDay moon = lunarDay(date);
@@ -75,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                          &location.longitudeDegrees, &location.longitudeMinutes, &location.zone};
     for (qsizetype i = 0; i < typed.size() && i < 5; ++i)
         *fields[i] = typed[i];
+    checkTyped(typed.value(0));
     checkSun(location, u',', date);
     checkSun(location, u'.', date);
 

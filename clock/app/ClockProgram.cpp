@@ -1,6 +1,7 @@
 #include "clock/app/ClockProgram.h"
 
 #include "clock/almanac/ui/Biorhythms.h"
+#include "clock/almanac/ui/CheckTabs.h"
 #include "clock/almanac/ui/MiscTabs.h"
 #include "clock/almanac/ui/Miscellany.h"
 #include "clock/almanac/ui/SunAndMoon.h"
@@ -177,6 +178,13 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_sunMoon = std::make_unique<almanac::SunAndMoon>(ctx, [this](int t) { m_help->show(t); });
     m_miscTabs->add(almanac::MiscTabs::SunMoon, almanac::SunMoonTab::caption(),
                     [this](ToolWindow &w) { return m_sunMoon->makePage(w); });
+    m_miscTabs->add(almanac::MiscTabs::TaxCode, almanac::TaxCodeTab::caption(),
+                    [this](ToolWindow &) { return new almanac::TaxCodeTab(*m_prompts); });
+    m_miscTabs->add(almanac::MiscTabs::Weight, almanac::WeightTab::caption(), [this](ToolWindow &) {
+        return new almanac::WeightTab(m_ctx->display.decimalSeparator, *m_prompts);
+    });
+    m_miscTabs->add(almanac::MiscTabs::EuroCheck, almanac::EuroCheckTab::caption(),
+                    [this](ToolWindow &) { return new almanac::EuroCheckTab(*m_prompts); });
     m_misc = std::make_unique<almanac::Miscellany>(ctx, *m_tools, *m_miscTabs);
     m_menu->finishBinding();
 

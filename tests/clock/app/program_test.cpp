@@ -193,8 +193,13 @@ TEST_F(ProgramTest, TheMiscellanyOpensByCtrlRWithTheSunAndMoon)
     EXPECT_EQ(misc->windowTitle(), QStringLiteral("Разное"));
     auto *tabs = misc->findChild<QTabWidget *>();
     ASSERT_TRUE(tabs);
-    ASSERT_EQ(tabs->count(), 1);
-    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Солнце, луна"));
+    // The working tabs, in the window's order.
+    QStringList captions;
+    for (int i = 0; i < tabs->count(); ++i)
+        captions << tabs->tabText(i);
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("Солнце, луна"), QStringLiteral("Код"),
+                           QStringLiteral("Расчет веса"), QStringLiteral("Проверка Евро")}));
     findButton(misc, QStringLiteral("Help"))->click();
     auto *help = qobject_cast<HelpWindow *>(w->tools().find(HelpWindow::windowName()));
     ASSERT_TRUE(help);
