@@ -2,6 +2,7 @@
 
 #include "clock/almanac/ui/Biorhythms.h"
 #include "clock/almanac/ui/CheckTabs.h"
+#include "clock/almanac/ui/FontsTab.h"
 #include "clock/almanac/ui/MiscTabs.h"
 #include "clock/almanac/ui/Miscellany.h"
 #include "clock/almanac/ui/SunAndMoon.h"
@@ -185,6 +186,8 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     });
     m_miscTabs->add(almanac::MiscTabs::EuroCheck, almanac::EuroCheckTab::caption(),
                     [this](ToolWindow &) { return new almanac::EuroCheckTab(*m_prompts); });
+    m_miscTabs->add(almanac::MiscTabs::Fonts, almanac::FontsTab::caption(),
+                    [](ToolWindow &) { return new almanac::FontsTab; });
     m_misc = std::make_unique<almanac::Miscellany>(ctx, *m_tools, *m_miscTabs);
     m_menu->finishBinding();
 

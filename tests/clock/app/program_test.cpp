@@ -197,9 +197,9 @@ TEST_F(ProgramTest, TheMiscellanyOpensByCtrlRWithTheSunAndMoon)
     QStringList captions;
     for (int i = 0; i < tabs->count(); ++i)
         captions << tabs->tabText(i);
-    EXPECT_EQ(captions,
-              (QStringList{QStringLiteral("Солнце, луна"), QStringLiteral("Код"),
-                           QStringLiteral("Расчет веса"), QStringLiteral("Проверка Евро")}));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Солнце, луна"), QStringLiteral("Код"),
+                                     QStringLiteral("Расчет веса"), QStringLiteral("Проверка Евро"),
+                                     QStringLiteral("Шрифты")}));
     findButton(misc, QStringLiteral("Help"))->click();
     auto *help = qobject_cast<HelpWindow *>(w->tools().find(HelpWindow::windowName()));
     ASSERT_TRUE(help);

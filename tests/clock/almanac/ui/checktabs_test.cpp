@@ -106,3 +106,39 @@ TEST_F(CheckTabsTest, WeightAndEuro)
 }
 
 } // namespace
+
+#include "clock/almanac/ui/FontsTab.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QListWidget>
+
+namespace {
+
+// A chosen font goes to every sample, each keeping its size and style.
+TEST(FontsTab, ChosenFamilyKeepsEachSamplesSizeAndStyle)
+{
+    FontsTab tab;
+    EXPECT_EQ(tab.fontName()->text(), QStringLiteral("Не выбран"));
+    EXPECT_EQ(tab.fonts()->count(), QFontDatabase::families().size());
+    ASSERT_GT(tab.fonts()->count(), 0);
+    std::array<QFont, 7> before;
+    for (int i = 0; i < 7; ++i)
+        before[size_t(i)] = tab.sample(i)->font();
+    const QString family = tab.fonts()->item(tab.fonts()->count() - 1)->text();
+    tab.fonts()->setCurrentRow(tab.fonts()->count() - 1);
+    EXPECT_EQ(tab.fontName()->text(), family);
+    for (int i = 0; i < 7; ++i) {
+        const QFont f = tab.sample(i)->font();
+        EXPECT_EQ(f.family(), family) << i;
+        EXPECT_EQ(f.pixelSize(), before[size_t(i)].pixelSize()) << i;
+        EXPECT_EQ(f.bold(), before[size_t(i)].bold()) << i;
+        EXPECT_EQ(f.italic(), before[size_t(i)].italic()) << i;
+    }
+    EXPECT_EQ(tab.sample(0)->font().pixelSize(), 19);
+    EXPECT_EQ(tab.sample(1)->font().pixelSize(), 16);
+    EXPECT_TRUE(tab.sample(2)->font().italic());
+    EXPECT_TRUE(tab.sample(6)->font().bold() && tab.sample(6)->font().italic());
+}
+
+} // namespace
