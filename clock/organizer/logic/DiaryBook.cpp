@@ -2,8 +2,6 @@
 
 #include "clock/organizer/logic/EventBook.h"
 
-#include <algorithm>
-
 namespace vremix::organizer {
 
 namespace {
@@ -26,7 +24,8 @@ DiaryBook::DiaryBook(const QString &path) : m_file(path) {}
 
 QString DiaryBook::section(QDate day)
 {
-    return day.toString(QStringLiteral("dd.MM.yyyy"));
+    // The same day-first name the events file gives a date.
+    return eventSection(EventKind::Exact, day);
 }
 
 QString DiaryBook::slotKey(int slot)
@@ -38,12 +37,8 @@ QString DiaryBook::slotKey(int slot)
 
 QStringList DiaryBook::note(QDate day) const
 {
-    const QString s = section(day);
-    QStringList lines;
-    const int count = std::clamp(m_file.readInteger(s, kCount, 0), 0, kMaxEntries);
-    for (int i = 0; i < count; ++i)
-        lines << m_file.readString(s, QString::number(i), QStringLiteral("-"));
-    return lines;
+    // The note's lines are kept as the events file keeps its entries.
+    return sectionEntries(m_file, section(day));
 }
 
 DiaryBook::Schedule DiaryBook::schedule(QDate day) const

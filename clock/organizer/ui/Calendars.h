@@ -1,12 +1,15 @@
 #pragma once
 
+#include "clock/core/logic/InfoWindowTrigger.h"
+#include "clock/organizer/logic/InfoContent.h"
+
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace vremix::clock {
 struct ClockContext;
-class InfoWindowTrigger;
 class ToolWindowHost;
 } // namespace vremix::clock
 
@@ -20,8 +23,9 @@ namespace vremix::organizer {
 class InfoWindow;
 
 // The organizer's calendars: the information window the clock shows while
-// the mouse rests on it, and the menu's "Календарь".
-class Calendars : public QObject
+// the mouse rests on it, and the menu's "Календарь". The information window
+// is made the first time it is to show, so the idle clock never builds it.
+class Calendars : public QObject, public clock::InfoPopup
 {
     Q_OBJECT
 public:
@@ -32,13 +36,18 @@ public:
     ~Calendars() override;
 
     void openCalendar();
-    InfoWindow &infoWindow() { return *m_info; }
+    InfoWindow &infoWindow() const;
+
+    QSize popupSize() const override;
+    void showPopupAt(QPoint topLeft) override;
+    void closePopup() override;
 
 private:
     const clock::ClockContext &m_ctx;
     clock::ToolWindowHost &m_tools;
     clock::InfoWindowTrigger &m_trigger;
-    std::unique_ptr<InfoWindow> m_info;
+    std::function<InfoInputs()> m_inputs;
+    mutable std::unique_ptr<InfoWindow> m_info;
 };
 
 } // namespace vremix::organizer
