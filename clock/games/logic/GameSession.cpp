@@ -225,14 +225,20 @@ void GameSession::chainClicked(int k)
     m_status = QString::number(c.score);
     if (c.position <= c.length)
         return;
+    // A round can be completed while it is still being shown (clicked ahead
+    // by luck): the show ends here as well, so no tick goes on showing the
+    // old round past its end.
+    c.showing = false;
+    c.position = 1;
     if (c.length == kButtons) {
         c.active = false;
+        m_timerRunning = false;
         m_status = chainWonText();
         record(Game::Chain, c.score);
         return;
     }
     // The next tick draws a completely new, longer round.
-    c.position = 1;
+    c.due = true;
     ++c.length;
     m_timerInterval = kChainInterval;
     m_timerRunning = true;

@@ -221,3 +221,54 @@ TEST_F(TimedGamesTest, SpeedHurriesByTenMillisecondsDownToTen)
     }
     EXPECT_TRUE(session.timerRunning());
 }
+
+TEST_F(TimedGamesTest, ARoundClickedAheadOfTheShowIsFollowedByANewLongerRound)
+{
+    const struct
+    {
+        int shownBeforeClicks; // show ticks before the player clicks ahead
+        int score;             // the right clicks counted in the round
+    } cases[] = {{0, 3}, {1, 2}, {2, 1}};
+    for (const auto &c : cases) {
+        GameSession fresh(defaultChampions(), random.seam());
+        std::swap(session, fresh);
+        startGame(Game::Chain);
+        const QList<int> buttons = {4, 8, 12};
+        random.push(buttons);
+        session.tick();
+        for (int i = 0; i < c.shownBeforeClicks; ++i)
+            session.tick();
+        // The clicks are judged from the position the show has reached.
+        for (int i = c.shownBeforeClicks; i < buttons.size(); ++i)
+            session.buttonClicked(buttons[i]);
+        EXPECT_EQ(session.status(), QString::number(c.score)) << c.shownBeforeClicks;
+        // The next tick draws a round of four instead of showing the old one on.
+        showRound({1, 2, 3, 4});
+        for (int b : {1, 2, 3, 4})
+            session.buttonClicked(b);
+        EXPECT_EQ(session.status(), QString::number(c.score + 4)) << c.shownBeforeClicks;
+    }
+}
+
+TEST_F(TimedGamesTest, TheRoundOfSixteenClickedAheadOfTheShowStillEndsTheGame)
+{
+    startGame(Game::Chain);
+    int score = 0;
+    for (int length = 3; length < 16; ++length) {
+        const QList<int> buttons = round(length);
+        showRound(buttons);
+        for (int b : buttons)
+            session.buttonClicked(b);
+        score += length;
+    }
+    const QList<int> last = round(16);
+    random.push(last);
+    session.tick();
+    session.tick(); // the first button shown
+    for (int i = 1; i < 16; ++i)
+        session.buttonClicked(last[i]);
+    EXPECT_EQ(session.status(), GameSession::chainWonText());
+    EXPECT_FALSE(session.timerRunning());
+    EXPECT_EQ(row(Game::Chain), (ChampionRow{QStringLiteral("Вася"), score + 15}));
+    EXPECT_EQ(random.left(), 0);
+}

@@ -153,3 +153,26 @@ TEST_F(GameWindowTest, TheTimerAndTheSliderDriveTheirGames)
     EXPECT_EQ(w->status()->text(), QStringLiteral("2"));
     EXPECT_EQ(w->championScore(Game::Guess)->text(), QStringLiteral("2"));
 }
+
+TEST_F(GameWindowTest, ClosingMidGameStopsTheTimerAndKeepsOnlyFinishedRecords)
+{
+    GameWindow *w = open();
+    ASSERT_TRUE(w);
+    w->playerName()->setText(QStringLiteral("Ира"));
+    w->choice(Game::Speed)->click();
+    w->title(Game::Speed)->click();
+    // Twenty lit buttons clicked in time: more than the record, but the game
+    // has not ended when the window closes.
+    for (int i = 1; i <= 20; ++i) {
+        random.push({i % 16 + 1});
+        test::fire(w->gameTimer());
+        w->fieldButton(i % 16 + 1)->click();
+    }
+    ASSERT_EQ(w->status()->text(), QStringLiteral("20"));
+    w->close();
+    EXPECT_FALSE(w->gameTimer().isActive());
+    EXPECT_EQ(fromCp1251(test::readAll(settingsFile())),
+              QStringLiteral("[Чемпион]\r\n1=Неизвестен\r\n2=8\r\n3=Неизвестен\r\n4=15\r\n"
+                             "5=Неизвестен\r\n6=250\r\n7=Неизвестен\r\n8=10\r\n9=Неизвестен\r\n"
+                             "10=100\r\n"));
+}
