@@ -6,6 +6,7 @@
 #include "clock/almanac/ui/Miscellany.h"
 #include "tests/support/UiFixture.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -136,6 +137,24 @@ QString sampleText(const QWidget *w)
     if (const auto *box = qobject_cast<const QPlainTextEdit *>(w))
         return box->toPlainText();
     return QStringLiteral("<neither a label nor a text box>");
+}
+
+// The list gets the focus as the tab comes up, which makes its first name
+// current; only a name picked by mouse or keys is chosen.
+TEST(FontsTab, TheListTakingTheFocusChoosesNothing)
+{
+    FontsTab tab;
+    tab.show();
+    QApplication::setActiveWindow(&tab);
+    tab.fonts()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.fonts()->hasFocus(); }));
+    ASSERT_TRUE(tab.fonts()->currentItem());
+    EXPECT_EQ(tab.fontName()->text(), QStringLiteral("Не выбран"));
+    ASSERT_GT(tab.fonts()->count(), 1);
+    QTest::keyClick(tab.fonts(), Qt::Key_Down);
+    ASSERT_TRUE(tab.fonts()->currentItem());
+    EXPECT_EQ(tab.fontName()->text(), tab.fonts()->currentItem()->text());
+    EXPECT_EQ(tab.sample(3)->font().family(), tab.fonts()->currentItem()->text());
 }
 
 // Each sample's kind, size, style and text, top to bottom: a typo or a swapped
