@@ -1,6 +1,8 @@
 // The tab "Солнце, луна" over any input: the location as the settings file
 // keeps it and as the user types it, through the numbers to the memo's lines,
-// and the lunar-day rule on any date the date field holds.
+// and the lunar-day rule on any date the date field holds; the typed checks
+// of the other tabs, and the biorhythm dates the same file keeps.
+#include "clock/almanac/logic/BiorhythmDates.h"
 #include "clock/almanac/logic/Checks.h"
 #include "clock/almanac/logic/Location.h"
 #include "clock/almanac/logic/SunMoon.h"
@@ -72,6 +74,26 @@ void checkTyped(const QString &text)
     }
 }
 
+// Any three numbers give the seven lines or one sentence, never a "nan" or
+// "inf" in place of a figure.
+void checkWeight(const QStringList &typed)
+{
+    double figures[3] = {};
+    try {
+        for (int i = 0; i < 3; ++i)
+            figures[i] = strToFloat(typed.value(i), u',');
+    } catch (const ConvertError &) {
+        return;
+    }
+    for (bool male : {true, false}) {
+        const QStringList report = weightReport(figures[0], figures[1], figures[2], male, u',');
+        FUZZ_CHECK(report.size() == 7 || report.size() == 1);
+        for (const QString &line : report)
+            FUZZ_CHECK(!line.contains(QStringLiteral("nan")) &&
+                       !line.contains(QStringLiteral("inf")));
+    }
+}
+
 void checkMoon(QDate date)
 {
     const LunarDay moon = lunarDay(date);
@@ -97,11 +119,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (qsizetype i = 0; i < typed.size() && i < 5; ++i)
         *fields[i] = typed[i];
     checkTyped(typed.value(0));
+    checkWeight(typed);
     checkSun(location, u',', date);
     checkSun(location, u'.', date);
 
     // The same input as the settings file.
     const IniFile settings(fileWith("almanac.ini", data, size));
     checkSun(readLocation(settings), u',', date);
+    // Every date read is a real one: what does not parse is the default.
+    const BiorhythmDates dates = readBiorhythmDates(settings);
+    for (int person = 0; person < kPeople; ++person) {
+        FUZZ_CHECK(dates.birth[person].isValid());
+        for (QDate d : dates.memory[person])
+            FUZZ_CHECK(d.isValid());
+    }
     return 0;
 }

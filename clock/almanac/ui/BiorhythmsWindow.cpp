@@ -24,8 +24,9 @@ namespace vremix::almanac {
 namespace {
 
 // The row under the chart: the chart-date picker under the first day, each
-// later day's date centred under its point, moved right where it would run
-// into the text before it.
+// later day's date centred under its point. The picker is wider than a day,
+// so it reaches left past the chart's edge rather than pushing the dates
+// into each other; the row stays centred with the chart.
 class ChartDateRow : public QWidget
 {
 public:
@@ -42,27 +43,42 @@ public:
         int height = m_picker->sizeHint().height();
         for (const QLabel *l : m_labels)
             height = std::max(height, l->sizeHint().height());
-        return {kChartWidth, height};
+        return {kChartWidth + 2 * overhang(), height};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void resizeEvent(QResizeEvent *) override
     {
+        // x of the chart's left edge within the row.
+        const int left = (width() - kChartWidth) / 2;
         const QSize picker = m_picker->sizeHint();
-        m_picker->setGeometry(0, (height() - picker.height()) / 2, picker.width(), picker.height());
-        int taken = picker.width();
+        m_picker->setGeometry(left + pickerLeft(), (height() - picker.height()) / 2, picker.width(),
+                              picker.height());
+        int taken = left + pickerLeft() + picker.width();
         for (int day = 1; day < kChartDays; ++day) {
             QLabel *l = m_labels[day - 1];
             const QSize size = l->sizeHint();
-            const int centre = chartPoint(day, 0).x();
-            const int x = std::max(centre - size.width() / 2, taken + 4);
+            const int centre = left + chartPoint(day, 0).x();
+            const int x = std::max(centre - size.width() / 2, taken + kGap);
             l->setGeometry(x, (height() - size.height()) / 2, size.width(), size.height());
             taken = x + size.width();
         }
     }
 
 private:
+    static constexpr int kGap = 6;
+
+    // The picker's left edge from the chart's: centred under the first day,
+    // or further left where the next date would touch it.
+    int pickerLeft() const
+    {
+        const int width = m_picker->sizeHint().width();
+        const int firstDate = chartPoint(1, 0).x() - m_labels[0]->sizeHint().width() / 2;
+        return std::min(chartPoint(0, 0).x() - width / 2, firstDate - kGap - width);
+    }
+    int overhang() const { return std::max(0, -pickerLeft()); }
+
     QDateEdit *m_picker;
     std::array<QLabel *, 6> m_labels;
 };
@@ -249,8 +265,9 @@ QWidget *BiorhythmsWindow::makeChartBox()
         auto *l = ui::named(new QLabel(name, box),
                             QByteArray("legend") + QByteArray::number(int(rhythm) + 1), name);
         // The legend keeps the curves' colours under any skin.
-        l->setStyleSheet(
-            QStringLiteral("color: #%1;").arg(rhythmColour(rhythm), 6, 16, QLatin1Char('0')));
+        // On white, as on the chart, so the blue stays readable on dark skins.
+        l->setStyleSheet(QStringLiteral("color: #%1; background-color: #ffffff; padding: 1px 4px;")
+                             .arg(rhythmColour(rhythm), 6, 16, QLatin1Char('0')));
         legend->addWidget(l);
         legend->addSpacing(12);
     }

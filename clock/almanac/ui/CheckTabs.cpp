@@ -1,6 +1,7 @@
 #include "clock/almanac/ui/CheckTabs.h"
 
 #include "clock/almanac/logic/Checks.h"
+#include "clock/core/logic/ClockApp.h"
 #include "common/NumberText.h"
 #include "common/Prompts.h"
 #include "common/ui/Controls.h"
@@ -20,9 +21,10 @@ namespace vremix::almanac {
 
 namespace {
 
+// Under the program's title, as the platform's own error box would be.
 void sayConvertError(Prompts &prompts, const ConvertError &e)
 {
-    prompts.message(QStringLiteral("Разное"), e.message(), MessageIcon::Error);
+    prompts.message(clock::applicationTitle(), e.message(), MessageIcon::Error);
 }
 
 QPlainTextEdit *readOnlyMemo(QWidget *parent, const char *name, const QString &accessible)
@@ -85,9 +87,12 @@ void TaxCodeTab::decode()
 
 WeightTab::WeightTab(QChar decimalSeparator, Prompts &prompts, QWidget *parent)
     : QWidget(parent), m_separator(decimalSeparator), m_prompts(prompts),
-      m_height(ui::lineEdit(this, "height", QStringLiteral("Рост"))),
-      m_age(ui::lineEdit(this, "age", QStringLiteral("Возраст"))),
-      m_weight(ui::lineEdit(this, "weight", QStringLiteral("Вес"))),
+      m_height(ui::lineEditFor(this, "height", QStringLiteral("Рост"),
+                               {QStringLiteral("в сантиметрах")})),
+      m_age(
+          ui::lineEditFor(this, "age", QStringLiteral("Возраст"), {QStringLiteral("полных лет")})),
+      m_weight(ui::lineEditFor(this, "weight", QStringLiteral("Вес"),
+                               {QStringLiteral("в килограммах")})),
       m_male(ui::named(new QRadioButton(QStringLiteral("Мужской"), this), "male",
                        QStringLiteral("Мужской"))),
       m_female(ui::named(new QRadioButton(QStringLiteral("Женский"), this), "female",
@@ -96,8 +101,12 @@ WeightTab::WeightTab(QChar decimalSeparator, Prompts &prompts, QWidget *parent)
       m_result(readOnlyMemo(this, "result", QStringLiteral("Результат")))
 {
     m_male->setChecked(true);
+    m_height->setPlaceholderText(QStringLiteral("в сантиметрах"));
+    m_age->setPlaceholderText(QStringLiteral("полных лет"));
+    m_weight->setPlaceholderText(QStringLiteral("в килограммах"));
     QGroupBox *input = ui::groupBox(this, "input", QStringLiteral("Исходные данные"));
     auto *form = new QFormLayout(input);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     ui::addField(form, QStringLiteral("Рост"), m_height);
     ui::addField(form, QStringLiteral("Возраст"), m_age);
     ui::addField(form, QStringLiteral("Вес"), m_weight);
@@ -131,7 +140,8 @@ void WeightTab::compute()
 EuroCheckTab::EuroCheckTab(Prompts &prompts, QWidget *parent)
     : QWidget(parent), m_prompts(prompts),
       m_letter(ui::lineEdit(this, "letter", QStringLiteral("Буква"))),
-      m_digits(ui::lineEdit(this, "digits", QStringLiteral("11 цифр"))),
+      m_digits(ui::lineEditFor(this, "digits", QStringLiteral("11 цифр"),
+                               {QStringLiteral("00000000000")})),
       m_compute(ui::button(this, "compute", QStringLiteral("Считать"))),
       m_result(ui::lineEdit(this, "result", QStringLiteral("Результат")))
 {
@@ -142,6 +152,9 @@ EuroCheckTab::EuroCheckTab(Prompts &prompts, QWidget *parent)
 
     QGroupBox *serial = ui::groupBox(this, "serial", QStringLiteral("Серийный номер купюры"));
     auto *form = new QFormLayout(serial);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    // One letter needs no more room than the widest one.
+    m_letter->setMaximumWidth(m_digits->sizeHint().width() / 3);
     ui::addField(form, QStringLiteral("Буква"), m_letter);
     ui::addField(form, QStringLiteral("11 цифр"), m_digits);
     QGroupBox *result = ui::groupBox(this, "resultBox", QStringLiteral("Результат"));

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace vremix::almanac {
@@ -34,7 +35,13 @@ FontsTab::FontsTab(QWidget *parent)
                        QStringLiteral("Имя шрифта")))
 {
     m_fonts->addItems(QFontDatabase::families());
-    connect(m_fonts, &QListWidget::currentTextChanged, this, &FontsTab::choose);
+    // A choice is a selected name, by click or by keys: the current row alone
+    // moves to the first name as soon as the list takes the focus.
+    connect(m_fonts, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem *> selected = m_fonts->selectedItems();
+        if (!selected.isEmpty())
+            choose(selected.first()->text());
+    });
     QFont nameFont(QStringLiteral("Arial"));
     nameFont.setPixelSize(21);
     nameFont.setBold(true);
@@ -66,18 +73,25 @@ FontsTab::FontsTab(QWidget *parent)
     for (size_t i = 0; i < samples.size(); ++i) {
         const Sample &s = samples[i];
         QWidget *w = nullptr;
+        int lines = 0;
         if (s.label) {
             w = new QLabel(s.text, look);
             w->setFont(sampleFont(19, s.bold, s.italic));
         } else {
             auto *box = new QPlainTextEdit(s.text, look);
             box->setFont(sampleFont(16, s.bold, s.italic));
-            box->setLineWrapMode(QPlainTextEdit::NoWrap);
+            // Wrapped at the box's edge, so a wide font hides no line; each box
+            // at least as tall as its lines and growing in proportion to them.
+            box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            lines = int(s.text.count(u'\n')) + 1;
+            box->setMinimumHeight(lines * QFontMetrics(box->font()).lineSpacing() +
+                                  2 * (box->frameWidth() + int(box->document()->documentMargin())) +
+                                  4);
             w = box;
         }
         w->setObjectName(QStringLiteral("sample%1").arg(i + 1));
         m_samples[i] = w;
-        lookLayout->addWidget(w, s.label ? 0 : 1);
+        lookLayout->addWidget(w, lines);
     }
 
     QGroupBox *installed = ui::groupBox(this, "installed", QStringLiteral("Установленные шрифты"));

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace vremix;
 using namespace vremix::almanac;
@@ -95,6 +96,27 @@ TEST_F(BiorhythmsTest, OpensWithTheKeptDatesAndTodaysWeek)
         EXPECT_EQ(w->dateLabel(day)->text(), QStringLiteral("%1.12.2026").arg(14 + day));
     EXPECT_EQ(w->chart(), expectedChart(18339, 9844, false));
     EXPECT_EQ(w->chartView()->pixmap().toImage().convertToFormat(QImage::Format_RGB32), w->chart());
+}
+
+TEST_F(BiorhythmsTest, TheDatesStandUnderTheirDaysWithoutTouching)
+{
+    BiorhythmsWindow *w = open();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const auto rect = [w](const QWidget *c) { return QRect(c->mapTo(w, QPoint(0, 0)), c->size()); };
+    const int chartLeft = rect(w->chartView()).left();
+    // The picker covers the first day's point.
+    const QRect picker = rect(w->chartDate());
+    EXPECT_LE(picker.left(), chartLeft + 42);
+    EXPECT_GE(picker.right(), chartLeft + 42);
+    QRect previous = picker;
+    for (int day = 1; day <= 6; ++day) {
+        const QRect r = rect(w->dateLabel(day));
+        EXPECT_GT(r.left(), previous.right()) << day;
+        EXPECT_NEAR(r.center().x(), chartLeft + 42 + 85 * day, 1) << day;
+        EXPECT_GE(r.width(), w->dateLabel(day)->sizeHint().width()) << day;
+        previous = r;
+    }
 }
 
 TEST_F(BiorhythmsTest, ChartDateAndRefinedPeriodsRedrawAndRecount)

@@ -6,6 +6,7 @@
 #include "clock/almanac/ui/Miscellany.h"
 #include "tests/support/UiFixture.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -59,6 +60,11 @@ TEST_F(CheckTabsTest, TaxCodeDecodesAsItIsTyped)
     auto *code = tab<TaxCodeTab>();
     ASSERT_TRUE(code);
     EXPECT_EQ(code->code()->text(), QStringLiteral("1234567890"));
+    EXPECT_EQ(code->code()->maxLength(), 10);
+    // The first text is decoded as the tab opens: day 12345 is 19.10.1933.
+    EXPECT_EQ(code->birthDate()->date(), QDate(1933, 10, 19));
+    EXPECT_EQ(code->memo()->toPlainText(),
+              QStringLiteral("Пол мужской.\n789 зарегистрированый с таким днем рождения."));
     type(code->code(), QStringLiteral("3000012345"));
     EXPECT_EQ(code->birthDate()->date(), QDate(1982, 2, 19));
     EXPECT_EQ(code->memo()->toPlainText(),
@@ -79,6 +85,10 @@ TEST_F(CheckTabsTest, WeightAndEuro)
 {
     auto *weight = tab<WeightTab>();
     ASSERT_TRUE(weight);
+    const auto *male = weight->findChild<QRadioButton *>(QStringLiteral("male"));
+    ASSERT_TRUE(male);
+    EXPECT_TRUE(male->isChecked());
+    EXPECT_FALSE(weight->female()->isChecked());
     type(weight->height(), QStringLiteral("180"));
     type(weight->age(), QStringLiteral("30"));
     type(weight->weight(), QStringLiteral("80"));
@@ -96,6 +106,10 @@ TEST_F(CheckTabsTest, WeightAndEuro)
 
     auto *euro = tab<EuroCheckTab>();
     ASSERT_TRUE(euro);
+    EXPECT_EQ(euro->digits()->text(), QStringLiteral("00000000000"));
+    EXPECT_EQ(euro->letter()->maxLength(), 1);
+    EXPECT_EQ(euro->digits()->maxLength(), 11);
+    EXPECT_TRUE(euro->result()->isReadOnly());
     type(euro->letter(), QStringLiteral("z"));
     type(euro->digits(), QStringLiteral("99999990000"));
     euro->computeButton()->click();
@@ -110,10 +124,87 @@ TEST_F(CheckTabsTest, WeightAndEuro)
 #include "clock/almanac/ui/FontsTab.h"
 
 #include <QFontDatabase>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 
 namespace {
+
+QString sampleText(const QWidget *w)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(w))
+        return label->text();
+    if (const auto *box = qobject_cast<const QPlainTextEdit *>(w))
+        return box->toPlainText();
+    return QStringLiteral("<neither a label nor a text box>");
+}
+
+// The list gets the focus as the tab comes up, which makes its first name
+// current; only a name picked by mouse or keys is chosen.
+TEST(FontsTab, TheListTakingTheFocusChoosesNothing)
+{
+    FontsTab tab;
+    tab.show();
+    QApplication::setActiveWindow(&tab);
+    tab.fonts()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.fonts()->hasFocus(); }));
+    ASSERT_TRUE(tab.fonts()->currentItem());
+    EXPECT_EQ(tab.fontName()->text(), QStringLiteral("Не выбран"));
+    ASSERT_GT(tab.fonts()->count(), 1);
+    QTest::keyClick(tab.fonts(), Qt::Key_Down);
+    ASSERT_TRUE(tab.fonts()->currentItem());
+    EXPECT_EQ(tab.fontName()->text(), tab.fonts()->currentItem()->text());
+    EXPECT_EQ(tab.sample(3)->font().family(), tab.fonts()->currentItem()->text());
+}
+
+// Each sample's kind, size, style and text, top to bottom: a typo or a swapped
+// style shows here, not only when someone reads the tab.
+TEST(FontsTab, TheSevenSamples)
+{
+    const QString digits = QStringLiteral("1234567890 +-*/=.,:;;?№()!?%$&@");
+    const struct
+    {
+        bool label;
+        int pixels;
+        bool bold, italic;
+        QString text;
+    } cases[] = {
+        {true, 19, false, false, QStringLiteral("Начертание кирилица")},
+        {false, 16, false, false,
+         QStringLiteral("Эх, взъярюсь, толкну флегматика: дал бы щец жарчайших, Пётр!\n"
+                        "ЭХ, ВЗЪЯРЮСЬ, ТОЛКНУ ФЛЕГМАТИКА: ДАЛ БЫ ЩЕЦ ЖАРЧАЙШИХ, ПЁТР!\n") +
+             digits},
+        {false, 16, false, true, QStringLiteral("Начертание кирилица курсив\n") + digits},
+        {false, 16, true, false, QStringLiteral("Начертание кирилица жирный\n") + digits},
+        {true, 19, false, false, QStringLiteral("Outline Latin")},
+        {false, 16, false, false,
+         QStringLiteral("The quick brown fox jumps over a lazy dog.\n"
+                        "THE QUICK BROWN FOX JUMPS OVER A \nLAZY DOG.")},
+        {false, 16, true, true, QStringLiteral("The quick brown fox jumps over a lazy dog.")},
+    };
+    FontsTab tab;
+    const auto *look = tab.findChild<QGroupBox *>(QStringLiteral("samples"));
+    ASSERT_TRUE(look);
+    EXPECT_EQ(look->title(), QStringLiteral("Начертание"));
+    for (int i = 0; i < 7; ++i) {
+        const auto &c = cases[i];
+        const QWidget *w = tab.sample(i);
+        EXPECT_EQ(w->parentWidget(), look) << i;
+        EXPECT_EQ(qobject_cast<const QLabel *>(w) != nullptr, c.label) << i;
+        EXPECT_EQ(sampleText(w), c.text) << i;
+        EXPECT_EQ(w->font().pixelSize(), c.pixels) << i;
+        EXPECT_EQ(w->font().bold(), c.bold) << i;
+        EXPECT_EQ(w->font().italic(), c.italic) << i;
+        // The boxes are there to type into.
+        if (const auto *box = qobject_cast<const QPlainTextEdit *>(w)) {
+            EXPECT_FALSE(box->isReadOnly()) << i;
+        }
+    }
+    const QFont name = tab.fontName()->font();
+    EXPECT_EQ(name.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(name.pixelSize(), 21);
+    EXPECT_TRUE(name.bold());
+}
 
 // A chosen font goes to every sample, each keeping its size and style.
 TEST(FontsTab, ChosenFamilyKeepsEachSamplesSizeAndStyle)
