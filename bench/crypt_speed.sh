@@ -8,7 +8,12 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$ROOT/build}
 MIB=${2:-256}
-cmake --build "$BUILD" --target crypt_file >/dev/null
+# Under the shared build lock where there is one (machines that build in turns).
+if command -v flock >/dev/null; then
+  flock /tmp/vremix-build.lock cmake --build "$BUILD" --target crypt_file >/dev/null
+else
+  cmake --build "$BUILD" --target crypt_file >/dev/null
+fi
 TOOL=$BUILD/bench/crypt_file
 WORK=$(mktemp -d /dev/shm/vremix-crypt-bench-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT

@@ -58,7 +58,8 @@ void checkFile(BlockCipher c, const QString &in, const QByteArray &data)
     std::unique_ptr<BlockStream> older;
     if (c == BlockCipher::Blowfish)
         older = stream(BlockCipher::LockBoxBlowfish, false);
-    const JobResult opened = decryptFile(*stream(c, false), older.get(), int(block), in, out, control);
+    const JobResult opened =
+        decryptFile(*stream(c, false), older.get(), int(block), in, out, control);
     const bool whole = !data.isEmpty() && data.size() % block == 0;
     FUZZ_CHECK(opened.ok() == whole);
     checkNoTemporaryFiles();

@@ -63,7 +63,8 @@ EncryptionTab::EncryptionTab(BlockCrypt &crypt, Prompts &prompts, QWidget *paren
 
     QGroupBox *inputBox = ui::groupBox(this, "inputBox", QStringLiteral("Исходный файл"));
     auto *inputLayout = new QHBoxLayout(inputBox);
-    QPushButton *browseIn = browseButton(inputBox, "browseInput", QStringLiteral("Выбрать исходный файл"));
+    QPushButton *browseIn =
+        browseButton(inputBox, "browseInput", QStringLiteral("Выбрать исходный файл"));
     inputLayout->addWidget(m_input, 1);
     inputLayout->addWidget(browseIn);
     connect(browseIn, &QPushButton::clicked, this, &EncryptionTab::browseInput);
@@ -102,7 +103,8 @@ EncryptionTab::EncryptionTab(BlockCrypt &crypt, Prompts &prompts, QWidget *paren
         connect(b, &QPushButton::clicked, this,
                 [this, c = a.cipher, e = a.encrypting] { runFile(c, e); });
     }
-    QPushButton *encryptText = ui::button(actionsBox, "encryptText", QStringLiteral("Шифруем текст"));
+    QPushButton *encryptText =
+        ui::button(actionsBox, "encryptText", QStringLiteral("Шифруем текст"));
     QPushButton *decryptText =
         ui::button(actionsBox, "decryptText", QStringLiteral("Дешифруем текст"));
     QPushButton *digest = ui::button(actionsBox, "md5", QStringLiteral("Считаем  CRC MD5"));
@@ -118,7 +120,8 @@ EncryptionTab::EncryptionTab(BlockCrypt &crypt, Prompts &prompts, QWidget *paren
     auto *resultsLayout = new QVBoxLayout(results);
     resultsLayout->addWidget(ui::buddyLabel(QStringLiteral("Выходной файл"), m_output, results));
     auto *outputRow = new QHBoxLayout;
-    QPushButton *browseOut = browseButton(results, "browseOutput", QStringLiteral("Выбрать выходной файл"));
+    QPushButton *browseOut =
+        browseButton(results, "browseOutput", QStringLiteral("Выбрать выходной файл"));
     outputRow->addWidget(m_output, 1);
     outputRow->addWidget(browseOut);
     resultsLayout->addLayout(outputRow);
@@ -204,7 +207,8 @@ void EncryptionTab::runFile(BlockCipher cipher, bool encrypting)
         return;
     }
     m_checksum->clear();
-    const QString status = encrypting ? QStringLiteral("Шифрую !!!") : QStringLiteral("ДЕшифрую !!!");
+    const QString status =
+        encrypting ? QStringLiteral("Шифрую !!!") : QStringLiteral("ДЕшифрую !!!");
     m_status->setText(status);
     // The key and the cipher are made here, so the module and its providers
     // load on this thread; the job gets streams of its own.
@@ -320,8 +324,8 @@ void EncryptionTab::browseInput()
 
 void EncryptionTab::browseOutput()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Выходной файл"),
-                                                      m_output->text());
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Выходной файл"), m_output->text());
     if (!path.isEmpty())
         m_output->setText(QDir::toNativeSeparators(path));
 }

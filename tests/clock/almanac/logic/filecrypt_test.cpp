@@ -125,7 +125,7 @@ TEST_F(FileCrypt, SizesOfEncryptedFiles)
         int clear;
         int encrypted;
     } cases[] = {
-        {BlockCipher::Blowfish, 0, 8}, {BlockCipher::Aes128, 0, 16},  {BlockCipher::Des, 16, 24},
+        {BlockCipher::Blowfish, 0, 8},  {BlockCipher::Aes128, 0, 16},  {BlockCipher::Des, 16, 24},
         {BlockCipher::TripleDes, 7, 8}, {BlockCipher::Aes128, 17, 32}, {BlockCipher::Des, 0, 8},
     };
     for (const auto &c : cases) {
@@ -150,7 +150,8 @@ TEST_F(FileCrypt, FilesOfKnownContent)
         const char *file;
     } cases[] = {
         {BlockCipher::Blowfish, QByteArray(), "3125897046809d38"},
-        {BlockCipher::Blowfish, "seventeen bytes!!", "2d54aad3bc73eca0f20259312d9f58dbbd61ef58f19886a1"},
+        {BlockCipher::Blowfish, "seventeen bytes!!",
+         "2d54aad3bc73eca0f20259312d9f58dbbd61ef58f19886a1"},
         {BlockCipher::Des, "sixteen bytes!!!", "73f49225af1b58d78eebceffc97ebe1bdfa472bd4888c3a1"},
         {BlockCipher::TripleDes, "seventeen bytes!!",
          "32cda415cc5f5ddfb2ea89772b19c4c493e08dcc5978b0ad"},
@@ -192,9 +193,9 @@ TEST_F(FileCrypt, LargeFileRoundTripAndDigest)
     for (const BlockCipher c : kCiphers) {
         SCOPED_TRACE(nameOf(c));
         JobControl control;
-        ASSERT_TRUE(encryptFile(*stream(c, true), cipherBlockSize(c), path("big"), path("big.cod"),
-                                control)
-                        .ok());
+        ASSERT_TRUE(
+            encryptFile(*stream(c, true), cipherBlockSize(c), path("big"), path("big.cod"), control)
+                .ok());
         EXPECT_EQ(control.total.load(), clear.size());
         EXPECT_EQ(control.done.load(), clear.size());
         // The same bytes as encrypting it all at once.
@@ -275,7 +276,8 @@ TEST_F(FileCrypt, OutputMayBeTheInputItself)
     for (const BlockCipher c : kCiphers) {
         SCOPED_TRACE(nameOf(c));
         ASSERT_TRUE(encrypt(c, path("same"), path("same")).ok());
-        EXPECT_EQ(QFile(path("same")).size(), clear.size() / cipherBlockSize(c) * cipherBlockSize(c) + cipherBlockSize(c));
+        EXPECT_EQ(QFile(path("same")).size(),
+                  clear.size() / cipherBlockSize(c) * cipherBlockSize(c) + cipherBlockSize(c));
         ASSERT_TRUE(decrypt(c, path("same"), path("same")).ok());
         EXPECT_TRUE(readAll(path("same")) == clear);
     }
@@ -288,9 +290,9 @@ TEST_F(FileCrypt, CancelledJobsLeaveNothing)
     writeAll(path("sealed"), pattern(3 * 1024 * 1024));
     JobControl control;
     control.cancelled = true;
-    EXPECT_TRUE(encryptFile(*stream(BlockCipher::Aes128, true), 16, path("in"), path("out"),
-                            control)
-                    .cancelled);
+    EXPECT_TRUE(
+        encryptFile(*stream(BlockCipher::Aes128, true), 16, path("in"), path("out"), control)
+            .cancelled);
     EXPECT_TRUE(decryptFile(*stream(BlockCipher::Aes128, false), nullptr, 16, path("sealed"),
                             path("out"), control)
                     .cancelled);
@@ -363,10 +365,10 @@ TEST_F(FileCrypt, TextsInBase64)
         const char *base64;
         bool format;
     } damaged[] = {
-        {"YWJj", true},                          // 3 bytes
-        {"====", false},                         // no data
-        {"YWJj!ZGVm", false},                    // not the alphabet
-        {"qrs", false},                          // cut short
+        {"YWJj", true},                             // 3 bytes
+        {"====", false},                            // no data
+        {"YWJj!ZGVm", false},                       // not the alphabet
+        {"qrs", false},                             // cut short
         {"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA==", true}, // 22 bytes
     };
     for (const auto &d : damaged) {

@@ -134,8 +134,8 @@ TEST_F(EncryptionTabTest, MessagesTextAndDigest)
     press(QStringLiteral("Шифруем текст"));
     EXPECT_EQ(messageTexts(),
               (QStringList{QStringLiteral("Укажите исходный файл"),
-                           QStringLiteral("Укажите выходной файл"), QStringLiteral("Укажите пароль"),
-                           QStringLiteral("Введите текст")}));
+                           QStringLiteral("Укажите выходной файл"),
+                           QStringLiteral("Укажите пароль"), QStringLiteral("Введите текст")}));
     prompts.messages.clear();
 
     // A cipher text cut short: the library's message, "Готов!", no success.
@@ -170,7 +170,7 @@ TEST_F(EncryptionTabTest, MessagesTextAndDigest)
     EXPECT_EQ(tab->status()->text(), QStringLiteral("Считаю !!!"));
     ASSERT_TRUE(ended.wait(10000));
     EXPECT_EQ(tab->checksum()->text(), QStringLiteral("D41D8CD98F00B204E9800998ECF8427E"));
-    EXPECT_EQ(messageTexts().mid(1), (QStringList{QStringLiteral("Зашифровано!"),
-                                                  QStringLiteral("Дешифровано!"),
-                                                  QStringLiteral("Посчитал!")}));
+    EXPECT_EQ(messageTexts().mid(1),
+              (QStringList{QStringLiteral("Зашифровано!"), QStringLiteral("Дешифровано!"),
+                           QStringLiteral("Посчитал!")}));
 }
