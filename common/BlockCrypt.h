@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <memory>
 
 namespace vremix {
 
@@ -40,6 +43,28 @@ struct CryptResult
     bool ok() const { return error.isEmpty(); }
 };
 
+// One cipher in ECB over a file read piece by piece: every block is
+// transformed on its own, so pieces may come in any order. Used by one thread
+// at a time, which need not be the one that opened it.
+class BlockStream
+{
+public:
+    virtual ~BlockStream() = default;
+    // Transforms `size` bytes (whole blocks) in place; an error in Russian,
+    // empty on success.
+    virtual QString transform(char *data, qsizetype size) = 0;
+};
+
+// The MD5 digest of data given piece by piece; same threading as BlockStream.
+class Md5Stream
+{
+public:
+    virtual ~Md5Stream() = default;
+    virtual void add(QByteArrayView data) = 0;
+    // The 16 bytes of the digest, or empty when the library failed.
+    virtual QByteArray finish() = 0;
+};
+
 class BlockCrypt
 {
 public:
@@ -53,6 +78,13 @@ public:
     // data less one byte. An empty file or one whose length is not a multiple
     // of the block size is damaged and gives an error.
     virtual CryptResult decrypt(BlockCipher c, const QByteArray &key, const QByteArray &data) = 0;
+
+    // Loads what the cipher needs on the calling thread; the stream then
+    // works alone. Null with the reason in `error` when the cipher is missing
+    // or the key has the wrong length.
+    virtual std::unique_ptr<BlockStream> openStream(BlockCipher c, const QByteArray &key,
+                                                    bool encrypting, QString *error) = 0;
+    virtual std::unique_ptr<Md5Stream> openMd5(QString *error) = 0;
 };
 
 // Decrypts a Blowfish file written by this program or by the older release,

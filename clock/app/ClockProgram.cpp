@@ -2,6 +2,7 @@
 
 #include "clock/almanac/ui/Biorhythms.h"
 #include "clock/almanac/ui/CheckTabs.h"
+#include "clock/almanac/ui/EncryptionTab.h"
 #include "clock/almanac/ui/FontsTab.h"
 #include "clock/almanac/ui/MiscTabs.h"
 #include "clock/almanac/ui/Miscellany.h"
@@ -186,6 +187,12 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     });
     m_miscTabs->add(almanac::MiscTabs::EuroCheck, almanac::EuroCheckTab::caption(),
                     [this](ToolWindow &) { return new almanac::EuroCheckTab(*m_prompts); });
+    m_miscTabs->add(almanac::MiscTabs::Encryption, almanac::EncryptionTab::caption(),
+                    [this](ToolWindow &w) {
+                        auto *tab = new almanac::EncryptionTab(*m_env.platform.crypt, *m_prompts);
+                        connect(&w, &ToolWindow::closed, tab, &almanac::EncryptionTab::cancelJob);
+                        return tab;
+                    });
     m_miscTabs->add(almanac::MiscTabs::Fonts, almanac::FontsTab::caption(),
                     [](ToolWindow &) { return new almanac::FontsTab; });
     m_misc = std::make_unique<almanac::Miscellany>(ctx, *m_tools, *m_miscTabs);

@@ -11,6 +11,7 @@
 #include <openssl/provider.h>
 
 #include <algorithm>
+#include <array>
 
 namespace vremix {
 namespace {
@@ -78,6 +79,11 @@ struct LockBoxCrypt::OpenSsl
         des = fetch("DES-ECB", legacy);
         tripleDes = fetch("DES-EDE-ECB", defaults);
         aes = fetch("AES-128-ECB", defaults);
+        if (defaults) {
+            md5 = EVP_MD_fetch(context, "MD5", nullptr);
+            if (!md5)
+                fetchProblem = openSslError();
+        }
     }
 
     ~OpenSsl()
@@ -86,6 +92,7 @@ struct LockBoxCrypt::OpenSsl
         EVP_CIPHER_free(des);
         EVP_CIPHER_free(tripleDes);
         EVP_CIPHER_free(aes);
+        EVP_MD_free(md5);
         if (legacy)
             OSSL_PROVIDER_unload(legacy);
         if (defaults)
@@ -144,6 +151,7 @@ struct LockBoxCrypt::OpenSsl
     EVP_CIPHER *des = nullptr;
     EVP_CIPHER *tripleDes = nullptr;
     EVP_CIPHER *aes = nullptr;
+    EVP_MD *md5 = nullptr;
     QString contextProblem;
     QString legacyProblem;
     QString defaultProblem;
@@ -154,11 +162,12 @@ LockBoxCrypt::LockBoxCrypt(QString providerDir) : m_providerDir(std::move(provid
 
 LockBoxCrypt::~LockBoxCrypt() = default;
 
-LockBoxCrypt::OpenSsl &LockBoxCrypt::openSsl()
+const std::shared_ptr<LockBoxCrypt::OpenSsl> &LockBoxCrypt::openSsl()
 {
+    // Both providers are loaded here, on the first cipher used.
     if (!m_openSsl)
-        m_openSsl = std::make_unique<OpenSsl>(m_providerDir);
-    return *m_openSsl;
+        m_openSsl = std::make_shared<OpenSsl>(m_providerDir);
+    return m_openSsl;
 }
 
 QByteArray LockBoxCrypt::keyFromPassword(BlockCipher c, const QString &password)
@@ -166,44 +175,142 @@ QByteArray LockBoxCrypt::keyFromPassword(BlockCipher c, const QString &password)
     return lockBoxKey(c, toCp1251(password));
 }
 
-CryptResult LockBoxCrypt::transformBlocks(BlockCipher c, const QByteArray &key, QByteArray data,
-                                          bool encrypting)
+namespace {
+
+// LockBox's "Blowfish": encrypting and decrypting are the same XOR.
+class MaskStream final : public BlockStream
 {
-    if (key.size() != cipherKeySize(c))
-        return failure(QStringLiteral("Ключ шифра %1 неверной длины: %2 байт вместо %3.")
-                           .arg(cipherName(c))
-                           .arg(key.size())
-                           .arg(cipherKeySize(c)));
-    auto *out = reinterpret_cast<unsigned char *>(data.data());
-    if (c == BlockCipher::LockBoxBlowfish) {
-        // Encrypting and decrypting are the same XOR.
-        const auto mask = lockBoxBlowfishMask(key);
-        for (qsizetype i = 0; i < data.size(); ++i)
-            out[i] ^= mask[std::size_t(i % 8)];
-        return {std::move(data), QString()};
+public:
+    explicit MaskStream(const QByteArray &key) : m_mask(lockBoxBlowfishMask(key)) {}
+
+    QString transform(char *data, qsizetype size) override
+    {
+        for (qsizetype i = 0; i < size; ++i)
+            data[i] = char(data[i] ^ m_mask[std::size_t(i % 8)]);
+        return QString();
     }
-    const EVP_CIPHER *cipher = openSsl().cipher(c);
+
+private:
+    std::array<std::uint8_t, 8> m_mask;
+};
+
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+class EvpStream final : public BlockStream
+{
+public:
+    EvpStream(std::shared_ptr<LockBoxCrypt::OpenSsl> openSsl, CipherContext context, QString name)
+        : m_openSsl(std::move(openSsl)), m_context(std::move(context)), m_name(std::move(name))
+    {
+    }
+
+    QString transform(char *data, qsizetype size) override
+    {
+        auto *bytes = reinterpret_cast<unsigned char *>(data);
+        // In pieces that fit OpenSSL's int lengths.
+        constexpr qsizetype kPiece = 1 << 20;
+        for (qsizetype at = 0; at < size; at += kPiece) {
+            const int length = int(std::min(kPiece, size - at));
+            int written = 0;
+            if (!EVP_CipherUpdate(m_context.get(), bytes + at, &written, bytes + at, length) ||
+                written != length)
+                return QStringLiteral("Ошибка шифра %1 в OpenSSL: %2.").arg(m_name, openSslError());
+        }
+        return QString();
+    }
+
+private:
+    std::shared_ptr<LockBoxCrypt::OpenSsl> m_openSsl;
+    CipherContext m_context;
+    QString m_name;
+};
+
+class EvpMd5 final : public Md5Stream
+{
+public:
+    EvpMd5(std::shared_ptr<LockBoxCrypt::OpenSsl> openSsl, EVP_MD_CTX *context)
+        : m_openSsl(std::move(openSsl)), m_context(context, &EVP_MD_CTX_free)
+    {
+    }
+
+    void add(QByteArrayView data) override
+    {
+        m_failed = m_failed || !EVP_DigestUpdate(m_context.get(), data.data(), size_t(data.size()));
+    }
+
+    QByteArray finish() override
+    {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        if (m_failed || !EVP_DigestFinal_ex(m_context.get(), digest, &size))
+            return QByteArray();
+        return QByteArray(reinterpret_cast<const char *>(digest), qsizetype(size));
+    }
+
+private:
+    std::shared_ptr<LockBoxCrypt::OpenSsl> m_openSsl;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> m_context;
+    bool m_failed = false;
+};
+
+} // namespace
+
+std::unique_ptr<BlockStream> LockBoxCrypt::openStream(BlockCipher c, const QByteArray &key,
+                                                      bool encrypting, QString *error)
+{
+    const auto fail = [error](QString why) {
+        if (error)
+            *error = std::move(why);
+        return nullptr;
+    };
+    if (key.size() != cipherKeySize(c))
+        return fail(QStringLiteral("Ключ шифра %1 неверной длины: %2 байт вместо %3.")
+                        .arg(cipherName(c))
+                        .arg(key.size())
+                        .arg(cipherKeySize(c)));
+    if (c == BlockCipher::LockBoxBlowfish)
+        return std::make_unique<MaskStream>(key);
+    const std::shared_ptr<OpenSsl> &ssl = openSsl();
+    const EVP_CIPHER *cipher = ssl->cipher(c);
     if (!cipher)
-        return failure(openSsl().problem(c));
-    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(
-        EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+        return fail(ssl->problem(c));
+    CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     const auto *keyBytes = reinterpret_cast<const unsigned char *>(key.constData());
     if (!context ||
         !EVP_CipherInit_ex2(context.get(), cipher, keyBytes, nullptr, encrypting ? 1 : 0,
                             nullptr) ||
         !EVP_CIPHER_CTX_set_padding(context.get(), 0))
-        return failure(
+        return fail(
             QStringLiteral("Ошибка шифра %1 в OpenSSL: %2.").arg(cipherName(c), openSslError()));
-    // ECB in place, in pieces that fit OpenSSL's int lengths.
-    constexpr qsizetype kPiece = 1 << 20;
-    for (qsizetype at = 0; at < data.size(); at += kPiece) {
-        const int length = int(std::min(kPiece, data.size() - at));
-        int written = 0;
-        if (!EVP_CipherUpdate(context.get(), out + at, &written, out + at, length) ||
-            written != length)
-            return failure(QStringLiteral("Ошибка шифра %1 в OpenSSL: %2.")
-                               .arg(cipherName(c), openSslError()));
+    return std::make_unique<EvpStream>(ssl, std::move(context), cipherName(c));
+}
+
+std::unique_ptr<Md5Stream> LockBoxCrypt::openMd5(QString *error)
+{
+    const std::shared_ptr<OpenSsl> &ssl = openSsl();
+    EVP_MD_CTX *context = ssl->md5 ? EVP_MD_CTX_new() : nullptr;
+    if (!context || !EVP_DigestInit_ex2(context, ssl->md5, nullptr)) {
+        EVP_MD_CTX_free(context);
+        if (error)
+            *error = ssl->md5 ? QStringLiteral("Ошибка MD5 в OpenSSL: %1.").arg(openSslError())
+                              : QStringLiteral("MD5 недоступен в OpenSSL (%1).")
+                                    .arg(ssl->defaultProblem.isEmpty() ? ssl->fetchProblem
+                                                                       : ssl->defaultProblem);
+        return nullptr;
     }
+    return std::make_unique<EvpMd5>(ssl, context);
+}
+
+CryptResult LockBoxCrypt::transformBlocks(BlockCipher c, const QByteArray &key, QByteArray data,
+                                          bool encrypting)
+{
+    QString error;
+    const std::unique_ptr<BlockStream> stream = openStream(c, key, encrypting, &error);
+    if (!stream)
+        return failure(std::move(error));
+    error = stream->transform(data.data(), data.size());
+    if (!error.isEmpty())
+        return failure(std::move(error));
     return {std::move(data), QString()};
 }
 

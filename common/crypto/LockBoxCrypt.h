@@ -22,16 +22,21 @@ public:
     QByteArray keyFromPassword(BlockCipher c, const QString &password) override;
     CryptResult encrypt(BlockCipher c, const QByteArray &key, const QByteArray &clear) override;
     CryptResult decrypt(BlockCipher c, const QByteArray &key, const QByteArray &data) override;
+    std::unique_ptr<BlockStream> openStream(BlockCipher c, const QByteArray &key, bool encrypting,
+                                            QString *error) override;
+    std::unique_ptr<Md5Stream> openMd5(QString *error) override;
+
+    struct OpenSsl;
 
 private:
-    struct OpenSsl;
     // Every block of data (a whole number of blocks), each on its own.
     CryptResult transformBlocks(BlockCipher c, const QByteArray &key, QByteArray data,
                                 bool encrypting);
-    OpenSsl &openSsl();
+    // Shared with the open streams, which may outlive this.
+    const std::shared_ptr<OpenSsl> &openSsl();
 
     QString m_providerDir;
-    std::unique_ptr<OpenSsl> m_openSsl;
+    std::shared_ptr<OpenSsl> m_openSsl;
 };
 
 } // namespace vremix

@@ -12,6 +12,7 @@
 #include "common/platform/Sound.h"
 #include "common/platform/SystemClock.h"
 
+#include <QCryptographicHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -48,6 +49,31 @@ public:
             data[i] = char(data[i] ^ key[i % key.size()]);
         return data;
     }
+    // Every byte XORed with the key's first, so pieces may come in any order.
+    struct FirstByteStream : BlockStream
+    {
+        char mask = 0;
+        QString transform(char *data, qsizetype size) override
+        {
+            for (qsizetype i = 0; i < size; ++i)
+                data[i] = char(data[i] ^ mask);
+            return QString();
+        }
+    };
+    std::unique_ptr<BlockStream> openStream(BlockCipher, const QByteArray &key, bool,
+                                            QString *) override
+    {
+        auto stream = std::make_unique<FirstByteStream>();
+        stream->mask = key.isEmpty() ? '\0' : key[0];
+        return stream;
+    }
+    struct QtMd5 : Md5Stream
+    {
+        QCryptographicHash hash{QCryptographicHash::Md5};
+        void add(QByteArrayView data) override { hash.addData(data); }
+        QByteArray finish() override { return hash.result(); }
+    };
+    std::unique_ptr<Md5Stream> openMd5(QString *) override { return std::make_unique<QtMd5>(); }
 };
 
 class FakeSound : public SoundService

@@ -49,4 +49,23 @@ CryptResult LazyBlockCrypt::decrypt(BlockCipher c, const QByteArray &key, const 
     return crypt ? crypt->decrypt(c, key, data) : CryptResult{QByteArray(), m_loadProblem};
 }
 
+std::unique_ptr<BlockStream> LazyBlockCrypt::openStream(BlockCipher c, const QByteArray &key,
+                                                        bool encrypting, QString *error)
+{
+    if (BlockCrypt *crypt = real())
+        return crypt->openStream(c, key, encrypting, error);
+    if (error)
+        *error = m_loadProblem;
+    return nullptr;
+}
+
+std::unique_ptr<Md5Stream> LazyBlockCrypt::openMd5(QString *error)
+{
+    if (BlockCrypt *crypt = real())
+        return crypt->openMd5(error);
+    if (error)
+        *error = m_loadProblem;
+    return nullptr;
+}
+
 } // namespace vremix

@@ -20,6 +20,9 @@ public:
     QByteArray keyFromPassword(BlockCipher c, const QString &password) override;
     CryptResult encrypt(BlockCipher c, const QByteArray &key, const QByteArray &clear) override;
     CryptResult decrypt(BlockCipher c, const QByteArray &key, const QByteArray &data) override;
+    std::unique_ptr<BlockStream> openStream(BlockCipher c, const QByteArray &key, bool encrypting,
+                                            QString *error) override;
+    std::unique_ptr<Md5Stream> openMd5(QString *error) override;
 
 private:
     BlockCrypt *real();

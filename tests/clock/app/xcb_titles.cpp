@@ -1,5 +1,5 @@
 // On a real X server: each window's _NET_WM_NAME is exactly its caption, and
-// the idle clock maps no web engine, OpenGL driver or Qt Multimedia.
+// the idle clock maps no web engine, OpenGL driver, Qt Multimedia or OpenSSL.
 #include "clock/app/ClockProgram.h"
 #include "common/ui/QtPrompts.h"
 #include "common/ui/ToolWindow.h"
@@ -135,8 +135,10 @@ TEST(IdleClock, MapsNeitherTheWebEngineNorOpenGLNorMultimedia)
     ASSERT_TRUE(shown);
     // The OpenGL dispatch libraries come with QtGui; the drivers (Mesa, LLVM)
     // would come with a GL context, which only the informer viewer makes.
-    for (const char *library : {"libQt6WebEngine", "libQt6Multimedia", "_dri.so", "libgallium",
-                                "libLLVM", "libGLX_mesa", "libEGL_mesa"})
+    // OpenSSL and its providers come with the first cipher job.
+    for (const char *library :
+         {"libQt6WebEngine", "libQt6Multimedia", "_dri.so", "libgallium", "libLLVM", "libGLX_mesa",
+          "libEGL_mesa", "libcrypto.so", "ossl-modules/legacy.so"})
         EXPECT_FALSE(maps.contains(library)) << library;
 }
 
