@@ -253,8 +253,8 @@ TEST_F(OrganizerTest, SecretPageNeedsAPasswordAndRemembersItForTheRun)
 
 namespace {
 
-// The large date fields show their whole text under every skin: a skin's
-// padding must not cut the letters.
+// The large date fields and the buttons show their whole text under every
+// skin: a skin's padding must not cut the letters.
 TEST_F(OrganizerTest, EventDateFieldsFitTheirTextUnderEverySkin)
 {
     const SkinLibrary skins{QString()};
@@ -270,6 +270,12 @@ TEST_F(OrganizerTest, EventDateFieldsFitTheirTextUnderEverySkin)
             EXPECT_GE(text->height(), field->fontMetrics().height())
                 << field->objectName().toStdString();
         }
+        // Nor do the editor's buttons: none gets less than its caption and
+        // the skin's padding ask for.
+        w->tabs()->setCurrentIndex(1);
+        QTest::qWait(0);
+        for (const QPushButton *b : w->findChildren<QPushButton *>())
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
         w->close();
         tools.releaseTimer().start(0);
         QTest::qWait(20);
