@@ -156,6 +156,8 @@ TEST_F(OrganizerTest, DiaryKeepsTheNoteAndSavesTheScheduleOnRequest)
     EXPECT_FALSE(after.valueExists(QStringLiteral("14.12.2026"), QStringLiteral("0")));
     EXPECT_EQ(after.readString(QStringLiteral("14.12.2026"), QStringLiteral("10:00"), {}),
               QStringLiteral("совещание"));
+    test::findButton(w, QStringLiteral("Help"))->click();
+    EXPECT_EQ(helpTopics, QList<int>{10});
 }
 
 TEST_F(OrganizerTest, DiaryNoteTypedJustBeforeClosingIsKept)
@@ -199,6 +201,8 @@ TEST_F(OrganizerTest, NotebookPagesLoadAndSaveOnClose)
 
     w->tabs()->setCurrentIndex(2);
     w->clearPage();
+    test::findButton(w, QStringLiteral("Help"))->click();
+    EXPECT_EQ(helpTopics, QList<int>{9});
     w->close();
     EXPECT_EQ(read(" zapisi.txt"), QStringLiteral("первая\r\n"));
     EXPECT_EQ(read(" zapisi2.txt"), QStringLiteral("a 14 Декабрь 2026 г.  10:00:00 b\r\n"));
