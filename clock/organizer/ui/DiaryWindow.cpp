@@ -68,7 +68,12 @@ DiaryWindow::DiaryWindow(const QString &diaryFile, std::function<QDate()> today,
     header.setBackground(Qt::black);
     m_calendar->setHeaderTextFormat(header);
     connect(m_calendar, &QCalendarWidget::clicked, this, &DiaryWindow::loadDay);
-    connect(m_calendar, &QCalendarWidget::activated, this, &DiaryWindow::loadDay);
+    // A day chosen with the keys or the month bar is the day shown too, or
+    // typing would go to a day other than the one selected.
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] {
+        if (m_calendar->selectedDate() != m_day)
+            loadDay(m_calendar->selectedDate());
+    });
 
     m_dayLabel->setFont(arial(19, false, true));
     m_dayLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -8,6 +8,8 @@
 #include "common/IniFile.h"
 #include "tests/support/UiFixture.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDateEdit>
@@ -146,6 +148,15 @@ TEST_F(OrganizerTest, DiaryKeepsTheNoteAndSavesTheScheduleOnRequest)
     EXPECT_TRUE(w->schedule()->item(40, 1)->text().isEmpty());
     w->loadDay(QDate(2026, 12, 14));
     EXPECT_TRUE(w->schedule()->item(44, 1)->text().isEmpty());
+
+    // A day chosen with the keys is the day shown and typed for.
+    w->calendar()->setFocus();
+    QTest::keyClick(w->calendar()->findChild<QAbstractItemView *>(), Qt::Key_Right);
+    EXPECT_EQ(w->day(), QDate(2026, 12, 15));
+    EXPECT_EQ(w->dayLabel()->text(), QStringLiteral("15 Декабрь 2026 г."));
+    w->calendar()->setSelectedDate(QDate(2026, 12, 14));
+    EXPECT_EQ(w->day(), QDate(2026, 12, 14));
+    EXPECT_EQ(w->schedule()->item(40, 1)->text(), QStringLiteral("совещание"));
 
     // "Очистить " removes the note from the file too; the schedule stays.
     w->tabs()->setCurrentIndex(0);
