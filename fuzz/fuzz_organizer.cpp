@@ -1,10 +1,11 @@
-// The organizer's files over any bytes: the events file, the diary and the
-// notebook's pages.
+// The organizer's files over any bytes: the events file, the diary, the
+// notebook's pages and its secret page.
 #include "clock/organizer/logic/DiaryBook.h"
 #include "clock/organizer/logic/EventBook.h"
 #include "clock/organizer/logic/Notebook.h"
 #include "clock/organizer/logic/TextLines.h"
 #include "common/IniFile.h"
+#include "common/crypto/LockBoxCrypt.h"
 #include "fuzz/FuzzSupport.h"
 
 using namespace vremix;
@@ -64,6 +65,24 @@ void checkPage(QByteArrayView bytes)
     FUZZ_CHECK(pageFromBytes(pageBytes(text)) == text);
 }
 
+// The secret page as "Открыть" reads it: any file opens to some text (a
+// wrong password gives garbage) or says why not, never more than the file
+// holds.
+void checkSecretPage(const QString &path, qsizetype size)
+{
+    static LockBoxCrypt crypt;
+    const PageText page = openSecretPage(crypt, path, QStringLiteral("secret"));
+    const bool whole = size > 0 && size % 8 == 0 && size <= kMaxPageBytes;
+    FUZZ_CHECK(page.problem.has_value() != whole);
+    if (page.problem) {
+        FUZZ_CHECK(page.text.isEmpty());
+        return;
+    }
+    FUZZ_CHECK(!page.text.contains(u'\r'));
+    // Each clear byte is one character; a line break may be added at the end.
+    FUZZ_CHECK(page.text.size() <= size);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -72,5 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     checkEvents(fileWith("fuzz Dat.ini", data, size), day);
     checkDiary(fileWith("fuzz Diary.ini", data, size), day);
     checkPage(bytesOf(data, size));
+    checkSecretPage(fileWith("fuzz zapisiS.txt", data, size), qsizetype(size));
     return 0;
 }

@@ -6,14 +6,17 @@
 #include "clock/core/logic/SettingsStore.h"
 #include "clock/core/logic/TimerTable.h"
 
+#include <algorithm>
+
 namespace vremix::clock {
 
-QPoint infoWindowPosition(QPoint clockPos, QSize clockSize, QSize infoSize, int screenHeight)
+QPoint infoWindowPosition(QPoint clockPos, QSize clockSize, QSize infoSize, QSize screen)
 {
+    const int x = std::max(0, std::min(clockPos.x(), screen.width() - infoSize.width()));
     const int below = clockPos.y() + clockSize.height() + 3;
-    if (below + infoSize.height() <= screenHeight)
-        return {clockPos.x(), below};
-    return {clockPos.x(), clockPos.y() - 3 - infoSize.height()};
+    if (below + infoSize.height() <= screen.height())
+        return {x, below};
+    return {x, clockPos.y() - 3 - infoSize.height()};
 }
 
 InfoWindowTrigger::InfoWindowTrigger(const ClockContext &ctx, ClockStrip &strip, QObject *parent)
@@ -65,7 +68,7 @@ void InfoWindowTrigger::delayPassed()
     if (!m_popup || !m_ctx.store.get().info.on)
         return;
     m_popup->showPopupAt(infoWindowPosition(m_strip.position(), m_strip.stripSize(),
-                                            m_popup->popupSize(), m_ctx.screenSize().height()));
+                                            m_popup->popupSize(), m_ctx.screenSize()));
 }
 
 } // namespace vremix::clock

@@ -21,8 +21,10 @@ public:
 };
 
 // The information window goes at the clock's left edge, 3 pixels below it, or
-// 3 pixels above it when it would not fit above the bottom of the screen.
-QPoint infoWindowPosition(QPoint clockPos, QSize clockSize, QSize infoSize, int screenHeight);
+// 3 pixels above it when it would not fit above the bottom of the screen. A
+// clock near the right edge has the window moved left just enough to be seen
+// whole, as it is wider than the clock.
+QPoint infoWindowPosition(QPoint clockPos, QSize clockSize, QSize infoSize, QSize screen);
 
 // Timer 11: the mouse on the clock starts the delay, after which the
 // information window shows when "Инф. окно" is checked; the mouse leaving the

@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 namespace vremix::organizer {
@@ -61,8 +62,18 @@ DiaryWindow::DiaryWindow(const QString &diaryFile, std::function<QDate()> today,
                        "QCalendarWidget QToolButton { color: white; background: navy; }"
                        "QCalendarWidget QAbstractItemView { background: #87ceeb; color: black;"
                        " selection-background-color: navy; selection-color: white; }"));
+    // The weekday names stand on the black background: light letters.
+    QTextCharFormat header;
+    header.setForeground(QColor(0xf0, 0xf0, 0xf0));
+    header.setBackground(Qt::black);
+    m_calendar->setHeaderTextFormat(header);
     connect(m_calendar, &QCalendarWidget::clicked, this, &DiaryWindow::loadDay);
-    connect(m_calendar, &QCalendarWidget::activated, this, &DiaryWindow::loadDay);
+    // A day chosen with the keys or the month bar is the day shown too, or
+    // typing would go to a day other than the one selected.
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] {
+        if (m_calendar->selectedDate() != m_day)
+            loadDay(m_calendar->selectedDate());
+    });
 
     m_dayLabel->setFont(arial(19, false, true));
     m_dayLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -79,7 +90,9 @@ DiaryWindow::DiaryWindow(const QString &diaryFile, std::function<QDate()> today,
     connect(m_note, &QPlainTextEdit::textChanged, this, &DiaryWindow::noteChanged);
 
     m_schedule->setFont(arial(15, true));
-    m_schedule->setStyleSheet(QStringLiteral("QTableWidget { background: #87ceeb; }"));
+    // Dark text, or a skin's light one would be lost on the sky blue.
+    m_schedule->setStyleSheet(QStringLiteral(
+        "QTableWidget { background: #87ceeb; color: black; gridline-color: #5fa8c8; }"));
     m_schedule->horizontalHeader()->hide();
     m_schedule->verticalHeader()->hide();
     m_schedule->setColumnWidth(0, 50);

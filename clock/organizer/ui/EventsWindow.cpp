@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vremix::organizer {
 
 namespace {
@@ -62,7 +64,13 @@ EventsWindow::EventsWindow(QString eventsFile, std::function<QDate()> today, Pro
     });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
-    resize(520, 560);
+    // A skin's padding would let the editor's row of buttons squeeze their
+    // captions: each keeps its whole text, and the window starts wide enough.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->ensurePolished();
+        b->setMinimumWidth(b->sizeHint().width());
+    }
+    resize(std::max(520, sizeHint().width()), 560);
 }
 
 QWidget *EventsWindow::makeViewer(const std::function<void(int)> &showHelp)

@@ -235,6 +235,35 @@ TEST_F(ProgramTest, TheCalculatorsOpenByTheirKeys)
     }
 }
 
+TEST_F(ProgramTest, TheOrganizerWindowsOpenByTheirKeys)
+{
+    auto w = start();
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString title;
+    } cases[] = {
+        {Qt::Key_D, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("События, даты")},
+        {Qt::Key_D, Qt::ControlModifier, QStringLiteral("Ежедневник ")},
+        {Qt::Key_Z, Qt::ControlModifier, QStringLiteral("Записи ")},
+        {Qt::Key_K, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("Календарь")},
+    };
+    for (const auto &c : cases) {
+        QApplication::setActiveWindow(&w->window());
+        w->window().setFocus();
+        QTest::keyClick(&w->window(), c.key, c.modifiers);
+        ToolWindow *tool = w->tools().find(c.title);
+        ASSERT_TRUE(tool) << c.title.toStdString();
+        EXPECT_EQ(tool->windowTitle(), c.title);
+        tool->close();
+    }
+    // Ctrl+D is the diary's: the date calculator's item only shows it.
+    EXPECT_FALSE(w->tools().find(QStringLiteral("Калькулятор дат")));
+    // The organizer handed its information window over: the item is live.
+    EXPECT_TRUE(w->program.menu().isEnabled(QStringLiteral("infoWindow")));
+}
+
 TEST_F(ProgramTest, TheStripsEventsReachTheirFeatures)
 {
     auto w = start(QStringLiteral("[Настройки]\r\nЗвук_перед=1\r\nСказать_по_часам=0\r\n"));

@@ -171,8 +171,21 @@ TEST(Placement, HideSlidesOnePixelPerAxisPerStep)
 
 TEST(Placement, InformationWindowBelowOrAboveTheClock)
 {
-    EXPECT_EQ(infoWindowPosition({100, 6}, {144, 22}, {200, 150}, 1080), QPoint(100, 31));
-    EXPECT_EQ(infoWindowPosition({100, 1000}, {144, 22}, {200, 150}, 1080), QPoint(100, 847));
+    const struct
+    {
+        QPoint clock;
+        QPoint info;
+    } cases[] = {
+        {{100, 6}, {100, 31}},     // below, at the clock's left edge
+        {{100, 1000}, {100, 847}}, // no room below: above
+        // A clock near the right edge: the wider window stays on the screen.
+        {{1800, 6}, {1720, 31}},
+        {{1800, 1000}, {1720, 847}},
+        {{-30, 6}, {0, 31}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(infoWindowPosition(c.clock, {144, 22}, {200, 150}, {1920, 1080}), c.info)
+            << c.clock.x() << "," << c.clock.y();
 }
 
 TEST(TimerTable, FourteenTimersInOrder)

@@ -166,6 +166,11 @@ TEST(SecretPage, SizesKnownAnswersAndNoClearTextOnDisk)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               QStringList{QStringLiteral("ivan zapisiS.txt")});
 
+    // What this program writes, byte for byte: the key LockBox makes of
+    // "secret" and Blowfish over "12345678" CR LF and the final block.
+    ASSERT_FALSE(saveSecretPage(crypt, path, QStringLiteral("secret"), QStringLiteral("12345678")));
+    EXPECT_EQ(test::readAll(path).toHex(), QByteArray("23ed855a093f7fc6553da7c485ca749a"));
+
     // A page the older release wrote (LockBox 2, password "secret").
     test::writeAll(path, QByteArray::fromHex("4cea6e3d0438e2cf7dd85d09310ed5f7"));
     EXPECT_EQ(openSecretPage(crypt, path, QStringLiteral("secret")).text,

@@ -8,6 +8,8 @@
 #include "common/IniFile.h"
 #include "tests/support/UiFixture.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDateEdit>
@@ -147,6 +149,15 @@ TEST_F(OrganizerTest, DiaryKeepsTheNoteAndSavesTheScheduleOnRequest)
     w->loadDay(QDate(2026, 12, 14));
     EXPECT_TRUE(w->schedule()->item(44, 1)->text().isEmpty());
 
+    // A day chosen with the keys is the day shown and typed for.
+    w->calendar()->setFocus();
+    QTest::keyClick(w->calendar()->findChild<QAbstractItemView *>(), Qt::Key_Right);
+    EXPECT_EQ(w->day(), QDate(2026, 12, 15));
+    EXPECT_EQ(w->dayLabel()->text(), QStringLiteral("15 Декабрь 2026 г."));
+    w->calendar()->setSelectedDate(QDate(2026, 12, 14));
+    EXPECT_EQ(w->day(), QDate(2026, 12, 14));
+    EXPECT_EQ(w->schedule()->item(40, 1)->text(), QStringLiteral("совещание"));
+
     // "Очистить " removes the note from the file too; the schedule stays.
     w->tabs()->setCurrentIndex(0);
     w->clearButton()->click();
@@ -156,6 +167,8 @@ TEST_F(OrganizerTest, DiaryKeepsTheNoteAndSavesTheScheduleOnRequest)
     EXPECT_FALSE(after.valueExists(QStringLiteral("14.12.2026"), QStringLiteral("0")));
     EXPECT_EQ(after.readString(QStringLiteral("14.12.2026"), QStringLiteral("10:00"), {}),
               QStringLiteral("совещание"));
+    test::findButton(w, QStringLiteral("Help"))->click();
+    EXPECT_EQ(helpTopics, QList<int>{10});
 }
 
 TEST_F(OrganizerTest, DiaryNoteTypedJustBeforeClosingIsKept)
@@ -199,6 +212,8 @@ TEST_F(OrganizerTest, NotebookPagesLoadAndSaveOnClose)
 
     w->tabs()->setCurrentIndex(2);
     w->clearPage();
+    test::findButton(w, QStringLiteral("Help"))->click();
+    EXPECT_EQ(helpTopics, QList<int>{9});
     w->close();
     EXPECT_EQ(read(" zapisi.txt"), QStringLiteral("первая\r\n"));
     EXPECT_EQ(read(" zapisi2.txt"), QStringLiteral("a 14 Декабрь 2026 г.  10:00:00 b\r\n"));
@@ -253,8 +268,8 @@ TEST_F(OrganizerTest, SecretPageNeedsAPasswordAndRemembersItForTheRun)
 
 namespace {
 
-// The large date fields show their whole text under every skin: a skin's
-// padding must not cut the letters.
+// The large date fields and the buttons show their whole text under every
+// skin: a skin's padding must not cut the letters.
 TEST_F(OrganizerTest, EventDateFieldsFitTheirTextUnderEverySkin)
 {
     const SkinLibrary skins{QString()};
@@ -270,6 +285,12 @@ TEST_F(OrganizerTest, EventDateFieldsFitTheirTextUnderEverySkin)
             EXPECT_GE(text->height(), field->fontMetrics().height())
                 << field->objectName().toStdString();
         }
+        // Nor do the editor's buttons: none gets less than its caption and
+        // the skin's padding ask for.
+        w->tabs()->setCurrentIndex(1);
+        QTest::qWait(0);
+        for (const QPushButton *b : w->findChildren<QPushButton *>())
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
         w->close();
         tools.releaseTimer().start(0);
         QTest::qWait(20);
