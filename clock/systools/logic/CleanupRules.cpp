@@ -41,12 +41,13 @@ bool globMatches(QStringView mask, QStringView name)
 {
     qsizetype m = 0, n = 0, starAt = -1, resumeAt = 0;
     while (n < name.size()) {
-        if (m < mask.size() && (mask[m] == u'?' || mask[m] == name[n])) {
-            ++m;
-            ++n;
-        } else if (m < mask.size() && mask[m] == u'*') {
+        // A star is a star even where the name has one.
+        if (m < mask.size() && mask[m] == u'*') {
             starAt = m++;
             resumeAt = n;
+        } else if (m < mask.size() && (mask[m] == u'?' || mask[m] == name[n])) {
+            ++m;
+            ++n;
         } else if (starAt >= 0) {
             m = starAt + 1;
             n = ++resumeAt;

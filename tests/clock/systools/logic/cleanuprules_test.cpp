@@ -84,6 +84,9 @@ TEST(CleanupRuleTest, MasksMatchWithoutRegardToCase)
         {"a*b*c", "axxbyyc", true},
         {"a*b*c", "axxbyy", false},
         {"*", ".hidden", true},
+        {"*", "*x", true}, // a star in the name is a plain character
+        {"*x", "**x", true},
+        {"?", "*", true},
         {"[ab]", "a", false}, // no character classes: brackets are plain
         {"[ab]", "[AB]", true},
         {"", "a", false},
