@@ -24,7 +24,11 @@ class Cleanup : public QObject
 {
     Q_OBJECT
 public:
-    enum class Kind { Quick, Big };
+    enum class Kind
+    {
+        Quick,
+        Big
+    };
 
     // `homeDir` is the user's home folder, which no rule may clear.
     Cleanup(const clock::ClockContext &ctx, QString homeDir, QObject *parent = nullptr);

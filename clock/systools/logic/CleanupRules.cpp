@@ -88,8 +88,8 @@ CleanupRule parseCleanupRule(const QString &text)
     }
     const QString ending = t.right(6).toLower();
     if (ending == kEmptyToken || ending == kRemoveToken) {
-        rule.kind = ending == kEmptyToken ? CleanupRuleKind::EmptyFolder
-                                          : CleanupRuleKind::RemoveFolder;
+        rule.kind =
+            ending == kEmptyToken ? CleanupRuleKind::EmptyFolder : CleanupRuleKind::RemoveFolder;
         rule.folder = t.chopped(6).trimmed();
         return rule;
     }
@@ -134,8 +134,8 @@ QStringList readCleanupRules(const IniFile &ini)
     QStringList rules;
     const int count = countOf(ini, 0);
     for (int i = 1; i <= count; ++i)
-        rules.append(ini.readString(cleanupkeys::section, QString::number(i),
-                                    kMissingRule.toString()));
+        rules.append(
+            ini.readString(cleanupkeys::section, QString::number(i), kMissingRule.toString()));
     return rules;
 }
 

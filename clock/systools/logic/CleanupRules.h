@@ -23,7 +23,8 @@ inline constexpr int kMaxCleanupRules = 1000;
 // The counters are kept as 16-bit signed numbers; they stop at the top.
 inline constexpr int kMaxCleanupCounter = 32767;
 
-enum class CleanupRuleKind {
+enum class CleanupRuleKind
+{
     Tree,         // folder "$sclear" extensions: the big cleanup
     EmptyFolder,  // folder "$clear": everything inside goes, the folder stays
     RemoveFolder, // folder "$kills": the folder goes with everything inside

@@ -84,7 +84,8 @@ int CleanupWalk::openRuleFolder(const QString &folder, Use use, int *parentFd,
         (clean == m_home || (use == Use::Empty && m_home.startsWith(clean + u'/'))))
         return -1;
     const qsizetype slash = clean.lastIndexOf(u'/');
-    const QByteArray parent = QFile::encodeName(slash == 0 ? QStringLiteral("/") : clean.left(slash));
+    const QByteArray parent =
+        QFile::encodeName(slash == 0 ? QStringLiteral("/") : clean.left(slash));
     *name = QFile::encodeName(clean.mid(slash + 1)).toStdString();
     // The path up to the folder is the user's own and may pass links; the
     // folder itself is never a link followed.
@@ -153,8 +154,8 @@ void CleanupWalk::emptyAt(int dirFd, int depth)
             continue;
         }
         struct stat st;
-        const bool keep = ::fstat(sub, &st) != 0 || isProtected(st.st_dev, st.st_ino) ||
-                          depth >= kMaxDepth;
+        const bool keep =
+            ::fstat(sub, &st) != 0 || isProtected(st.st_dev, st.st_ino) || depth >= kMaxDepth;
         if (!keep)
             emptyAt(sub, depth + 1);
         ::close(sub);
@@ -186,10 +187,8 @@ bool CleanupWalk::hasExtension(const std::string &name, const std::vector<std::s
         }
         return false;
     }
-    const std::string folded = QFile::decodeName(QByteArray(ext, qsizetype(len)))
-                                   .toLower()
-                                   .toUtf8()
-                                   .toStdString();
+    const std::string folded =
+        QFile::decodeName(QByteArray(ext, qsizetype(len))).toLower().toUtf8().toStdString();
     for (const std::string &x : extensions) {
         if (x == folded)
             return true;

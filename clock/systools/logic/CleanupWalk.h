@@ -49,7 +49,12 @@ private:
         std::string name;
         unsigned char type; // DT_* of <dirent.h>, never DT_UNKNOWN
     };
-    enum class Use { Mask, Empty, Tree };
+    enum class Use
+    {
+        Mask,
+        Empty,
+        Tree
+    };
 
     bool stopped() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
     // The open folder of a rule, or -1; `parentFd` and `name` for removing it.

@@ -8,7 +8,6 @@
 #include "clock/systools/ui/CleanupSettingsWindow.h"
 #include "common/IniFile.h"
 
-
 namespace vremix::systools {
 
 CleanupSettings::CleanupSettings(const clock::ClockContext &ctx, clock::ToolWindowHost &tools,
@@ -27,7 +26,8 @@ void CleanupSettings::open()
             readCleanupRulesForWindow(m_ctx.store.readFile(), m_cleanup.homeDir()),
             m_cleanup.counters(),
             [this](const QStringList &rules) {
-                if (!m_ctx.store.writeKeys([&rules](IniFile &ini) { writeCleanupRules(ini, rules); }))
+                if (!m_ctx.store.writeKeys(
+                        [&rules](IniFile &ini) { writeCleanupRules(ini, rules); }))
                     qWarning("clock: the cleanup rules could not be written");
             },
             m_showHelp);

@@ -25,6 +25,8 @@ CleanupSettingsWindow::CleanupSettingsWindow(const QStringList &rules,
 
     m_list = ui::named(new QListWidget(this), "rules", QStringLiteral("Правила чистки"));
     m_list->addItems(rules);
+    // Rules are whole paths: room for a long one at any font size.
+    m_list->setMinimumWidth(m_list->fontMetrics().averageCharWidth() * 64);
     m_edit = ui::lineEdit(this, "rule", QStringLiteral("Правило"));
     auto *add = ui::button(this, "add", QStringLiteral("Добавить "));
     auto *remove = ui::button(this, "delete", QStringLiteral("Удалить"));
@@ -66,7 +68,6 @@ CleanupSettingsWindow::CleanupSettingsWindow(const QStringList &rules,
 
     showCounters(counters);
     m_list->setCurrentRow(-1);
-    resize(520, 360);
     ui::centreOnScreen(this);
 }
 

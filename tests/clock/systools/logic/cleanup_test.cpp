@@ -49,8 +49,9 @@ protected:
     std::unique_ptr<Cleanup> feature;
 };
 
-const QString kRules = QStringLiteral("[Чистка]\r\nCount=3\r\n1=%1/TMP/*.tmp\r\n2=%1/Old$kills\r\n"
-                                      "3=%1/Work$sclear bak\r\nЗапусков=10\r\nУдалено_файлов=20\r\n");
+const QString kRules =
+    QStringLiteral("[Чистка]\r\nCount=3\r\n1=%1/TMP/*.tmp\r\n2=%1/Old$kills\r\n"
+                   "3=%1/Work$sclear bak\r\nЗапусков=10\r\nУдалено_файлов=20\r\n");
 
 } // namespace
 

@@ -106,9 +106,9 @@ TEST(CleanupRuleTest, CountersStopAtTheTopRatherThanWrap)
         qint64 by;
         int result;
     };
-    const Case cases[] = {{0, 1, 1},           {41, 3, 44},          {32766, 1, 32767},
-                          {32767, 1, 32767},   {32760, 100, 32767},  {0, 100000, 32767},
-                          {5, 0, 5},           {0, qint64(1) << 40, 32767}};
+    const Case cases[] = {
+        {0, 1, 1},           {41, 3, 44},        {32766, 1, 32767}, {32767, 1, 32767},
+        {32760, 100, 32767}, {0, 100000, 32767}, {5, 0, 5},         {0, qint64(1) << 40, 32767}};
     for (const Case &c : cases)
         EXPECT_EQ(addToCleanupCounter(c.counter, c.by), c.result) << c.counter << " + " << c.by;
 }

@@ -106,11 +106,7 @@ const QuickCase kQuick[] = {
      "%1/TMP/*.tmp",
      {u"TMP/"_s, u"TMP/d.txt"_s, u"TMP/sub.tmp/"_s, u"TMP/sub.tmp/e.tmp"_s},
      3},
-    {"a mask that matches nothing",
-     {"TMP/a.tmp"},
-     "%1/TMP/*.xyz",
-     {u"TMP/"_s, u"TMP/a.tmp"_s},
-     0},
+    {"a mask that matches nothing", {"TMP/a.tmp"}, "%1/TMP/*.xyz", {u"TMP/"_s, u"TMP/a.tmp"_s}, 0},
     {"a mask of one name",
      {"TMP/Report.TXT", "TMP/report.txt.bak"},
      "%1/TMP/report.txt",
@@ -121,11 +117,7 @@ const QuickCase kQuick[] = {
      "%1/Work$sclear bak",
      {u"Work/"_s, u"Work/a.bak"_s},
      0},
-    {"a folder that does not exist",
-     {"Keep/x"},
-     "%1/Nothing$kills",
-     {u"Keep/"_s, u"Keep/x"_s},
-     0},
+    {"a folder that does not exist", {"Keep/x"}, "%1/Nothing$kills", {u"Keep/"_s, u"Keep/x"_s}, 0},
 };
 
 } // namespace
@@ -147,22 +139,26 @@ TEST_F(CleanupWalkTest, QuickCleanupByRuleKind)
 TEST_F(CleanupWalkTest, BigCleanupDeletesTheListedExtensionsInEverySubfolder)
 {
     make({"Work/a.bak", "Work/b.tmp", "Work/sub/c.BAK", "Work/sub/deep/d.bak", "Work/sub/deep/e.tm",
-          "Work/p", "Work/f.ak", "Work/g.bak.txt", "Work/sub/bak", "Work/bak.d/", "Work/h.", "Other/i.bak"});
+          "Work/p", "Work/f.ak", "Work/g.bak.txt", "Work/sub/bak", "Work/bak.d/", "Work/h.",
+          "Other/i.bak"});
     CleanupWalk walk(home());
-    EXPECT_EQ(walk.deleteTree(at(QStringLiteral("Work")), {QStringLiteral("tmp"), QStringLiteral("bak")}),
-              4);
-    EXPECT_EQ(tree("Work"), (QStringList{u"Work/bak.d/"_s, u"Work/f.ak"_s, u"Work/g.bak.txt"_s, u"Work/h."_s,
-                                         u"Work/p"_s, u"Work/sub/"_s, u"Work/sub/bak"_s, u"Work/sub/deep/"_s,
-                                         u"Work/sub/deep/e.tm"_s}));
+    EXPECT_EQ(
+        walk.deleteTree(at(QStringLiteral("Work")), {QStringLiteral("tmp"), QStringLiteral("bak")}),
+        4);
+    EXPECT_EQ(tree("Work"),
+              (QStringList{u"Work/bak.d/"_s, u"Work/f.ak"_s, u"Work/g.bak.txt"_s, u"Work/h."_s,
+                           u"Work/p"_s, u"Work/sub/"_s, u"Work/sub/bak"_s, u"Work/sub/deep/"_s,
+                           u"Work/sub/deep/e.tm"_s}));
     EXPECT_EQ(tree("Other"), QStringList{u"Other/i.bak"_s});
 
     // Through the rule: extensions in any case and separated any way; a rule
     // with no extension deletes nothing.
     make({"Work/j.Old", "Work/sub/k.log", "Work/l.txt"});
     walk.bigCleanup({rule("%1/Work$sclear"), rule("%1/Work$sclear OLD, log;")});
-    EXPECT_EQ(tree("Work"), (QStringList{u"Work/bak.d/"_s, u"Work/f.ak"_s, u"Work/g.bak.txt"_s, u"Work/h."_s,
-                                         u"Work/l.txt"_s, u"Work/p"_s, u"Work/sub/"_s, u"Work/sub/bak"_s,
-                                         u"Work/sub/deep/"_s, u"Work/sub/deep/e.tm"_s}));
+    EXPECT_EQ(tree("Work"),
+              (QStringList{u"Work/bak.d/"_s, u"Work/f.ak"_s, u"Work/g.bak.txt"_s, u"Work/h."_s,
+                           u"Work/l.txt"_s, u"Work/p"_s, u"Work/sub/"_s, u"Work/sub/bak"_s,
+                           u"Work/sub/deep/"_s, u"Work/sub/deep/e.tm"_s}));
     // The big cleanup leaves the other kinds to the quick one.
     walk.bigCleanup({rule("%1/Work$clear"), rule("%1/Work/*.txt")});
     EXPECT_TRUE(QFileInfo::exists(at(QStringLiteral("Work/l.txt"))));
@@ -170,10 +166,11 @@ TEST_F(CleanupWalkTest, BigCleanupDeletesTheListedExtensionsInEverySubfolder)
 
 TEST_F(CleanupWalkTest, LinksAreDeletedButNeverFollowed)
 {
-    const char *rules[] = {"%1/Work$sclear bak txt", "%1/Work$clear", "%1/Work$kills",
-                           "%1/Work/*",              "%1/Link$kills", "%1/Link$clear",
-                           "%1/Link/*.bak",          "%1/Link$sclear bak"};
-    const QStringList outside = {u"Outside/inner/"_s, u"Outside/inner/x.txt"_s, u"Outside/keep.bak"_s};
+    const char *rules[] = {
+        "%1/Work$sclear bak txt", "%1/Work$clear", "%1/Work$kills", "%1/Work/*",
+        "%1/Link$kills",          "%1/Link$clear", "%1/Link/*.bak", "%1/Link$sclear bak"};
+    const QStringList outside = {u"Outside/inner/"_s, u"Outside/inner/x.txt"_s,
+                                 u"Outside/keep.bak"_s};
     for (const char *r : rules) {
         restart();
         make({"Outside/keep.bak", "Outside/inner/x.txt", "Work/own.bak"});
@@ -206,14 +203,29 @@ TEST_F(CleanupWalkTest, NoRuleActsOnNothingTheRootOrTheHomeFolder)
     make({"home/other/a.txt", "home/ivan/tmp/b.tmp", "home/ivan/work/c.bak", "D:\\Old/x"});
     const QStringList before = tree();
     const char *rules[] = {
-        "$clear",          "$kills",          " $kills",         "/$clear",
-        "/$kills",         "/*",              "//.$kills",       "/$sclear bak",
-        "%1/home/ivan$clear", "%1/home/ivan/$kills", "%1/home/ivan/.$kills",
-        "%1/home/ivan/tmp/..$clear", "%1/home/ivan/*", "%1/home/ivan$sclear bak tmp",
+        "$clear",
+        "$kills",
+        " $kills",
+        "/$clear",
+        "/$kills",
+        "/*",
+        "//.$kills",
+        "/$sclear bak",
+        "%1/home/ivan$clear",
+        "%1/home/ivan/$kills",
+        "%1/home/ivan/.$kills",
+        "%1/home/ivan/tmp/..$clear",
+        "%1/home/ivan/*",
+        "%1/home/ivan$sclear bak tmp",
         // Emptying or removing a folder the home folder lies in.
-        "%1/home$kills",   "%1/home/$clear",  "%1$clear",
+        "%1/home$kills",
+        "%1/home/$clear",
+        "%1$clear",
         // Relative names act on nothing, whatever the current folder holds.
-        "home$kills",      "home/ivan/*.txt", "D:\\Old$kills",    "none",
+        "home$kills",
+        "home/ivan/*.txt",
+        "D:\\Old$kills",
+        "none",
     };
     const QString cwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(root()));
@@ -233,7 +245,8 @@ TEST_F(CleanupWalkTest, TheHomeFolderInsideAnEmptiedFolderStays)
     link("Data", "Alias");
     CleanupWalk walk(at(QStringLiteral("Data/box/ivan")));
     walk.emptyFolder(at(QStringLiteral("Alias/box")), true);
-    EXPECT_EQ(tree("Data"), (QStringList{u"Data/box/"_s, u"Data/box/ivan/"_s, u"Data/box/ivan/keep.txt"_s}));
+    EXPECT_EQ(tree("Data"),
+              (QStringList{u"Data/box/"_s, u"Data/box/ivan/"_s, u"Data/box/ivan/keep.txt"_s}));
 }
 
 TEST_F(CleanupWalkTest, DefaultRuleMatchesNoLiveTemporaryFile)

@@ -116,7 +116,8 @@ TEST_F(CleanupSettingsTest, TheSelectedRuleFollowsTheBoxAsItIsTyped)
 
     w->close();
     const IniFile ini = file();
-    EXPECT_EQ(readCleanupRules(ini), (QStringList{u"/home/ivan/Temp$clear"_s, u"/c$kills"_s, u"-"_s}));
+    EXPECT_EQ(readCleanupRules(ini),
+              (QStringList{u"/home/ivan/Temp$clear"_s, u"/c$kills"_s, u"-"_s}));
     EXPECT_EQ(readCleanupCounters(ini).runs, 5);
 }
 
