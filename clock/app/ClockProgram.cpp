@@ -43,10 +43,13 @@
 #include "clock/organizer/ui/Diary.h"
 #include "clock/organizer/ui/EventDates.h"
 #include "clock/organizer/ui/Notebook.h"
+#include "clock/systools/logic/Cleanup.h"
+#include "clock/systools/ui/CleanupSettings.h"
 #include "common/CredentialFiles.h"
 #include "common/Prompts.h"
 #include "common/ui/QtTranslations.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QSessionManager>
 
@@ -196,6 +199,10 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_miscTabs->add(almanac::MiscTabs::Fonts, almanac::FontsTab::caption(),
                     [](ToolWindow &) { return new almanac::FontsTab; });
     m_misc = std::make_unique<almanac::Miscellany>(ctx, *m_tools, *m_miscTabs);
+    // The disk cleanups and the window of their rules.
+    m_cleanup = std::make_unique<systools::Cleanup>(ctx, QDir::homePath());
+    m_cleanupSettings = std::make_unique<systools::CleanupSettings>(
+        ctx, *m_tools, *m_cleanup, [this](int t) { m_help->show(t); });
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

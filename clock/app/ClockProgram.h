@@ -42,6 +42,11 @@ class Miscellany;
 class SunAndMoon;
 } // namespace vremix::almanac
 
+namespace vremix::systools {
+class Cleanup;
+class CleanupSettings;
+} // namespace vremix::systools
+
 namespace vremix::clock {
 
 class AlarmClock;
@@ -154,6 +159,8 @@ private:
     std::unique_ptr<almanac::MiscTabs> m_miscTabs;
     std::unique_ptr<almanac::SunAndMoon> m_sunMoon;
     std::unique_ptr<almanac::Miscellany> m_misc;
+    std::unique_ptr<systools::Cleanup> m_cleanup;
+    std::unique_ptr<systools::CleanupSettings> m_cleanupSettings;
 };
 
 } // namespace vremix::clock

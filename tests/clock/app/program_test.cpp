@@ -107,8 +107,10 @@ TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
          {"syncTime", "sync", "syncChoose", "informer", "informerView", "informerSettings",
           "calendar", "infoWindow", "notes", "diary", "events", "misc", "biorhythms"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
+    for (const char *id : {"cleanup", "bigCleanup", "cleanupSettings"})
+        EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
     // Features still to come are greyed and say so.
-    for (const char *id : {"cleanup", "bigCleanup"}) {
+    for (const char *id : {"wallpaperNow", "saverShellPath"}) {
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
         EXPECT_FALSE(w->action(QString::fromLatin1(id))->toolTip().isEmpty()) << id;
     }
