@@ -66,10 +66,7 @@ EventsWindow::EventsWindow(QString eventsFile, std::function<QDate()> today, Pro
     layout->addWidget(m_tabs);
     // A skin's padding would let the editor's row of buttons squeeze their
     // captions: each keeps its whole text, and the window starts wide enough.
-    for (QPushButton *b : findChildren<QPushButton *>()) {
-        b->ensurePolished();
-        b->setMinimumWidth(b->sizeHint().width());
-    }
+    ui::keepButtonCaptions(this);
     resize(std::max(520, sizeHint().width()), 560);
 }
 

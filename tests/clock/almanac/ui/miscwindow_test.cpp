@@ -7,13 +7,18 @@
 #include "clock/almanac/ui/SunMoonTab.h"
 #include "common/Cp1251.h"
 #include "common/IniFile.h"
+#include "common/skins/SkinLibrary.h"
 #include "tests/support/UiFixture.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -245,4 +250,42 @@ TEST_F(MiscWindowTest, ClosingKeepsThePlaceAsTyped)
     tab = openTab();
     ASSERT_TRUE(tab);
     EXPECT_EQ(tab->location(), (Location{u"-33"_s, u"52"_s, u"18,4"_s, u"abc"_s, QString()}));
+}
+
+// A page's buttons keep their whole captions under every skin, also in a row
+// beside a field that takes all the room it can get: the page is polished
+// once more when it moves into the tabs.
+TEST_F(MiscWindowTest, PageButtonsKeepTheirCaptionsUnderEverySkin)
+{
+    loadSettings();
+    tabs.add(MiscTabs::Encryption, u"Шифрование/CRC"_s, [](ToolWindow &) {
+        auto *page = new QWidget;
+        auto *grid = new QGridLayout;
+        grid->addWidget(new QPushButton(u"ДЕшифруем  Triple DES"_s), 0, 0);
+        grid->addWidget(new QPushButton(u"Дешифруем  Rijndael"_s), 0, 1);
+        auto *wide = new QPlainTextEdit;
+        wide->setMinimumWidth(600);
+        auto *row = new QHBoxLayout(page);
+        row->addLayout(grid);
+        row->addWidget(wide, 1);
+        return page;
+    });
+    misc = std::make_unique<Miscellany>(ctx, tools, tabs);
+    const SkinLibrary skins{QString()};
+    ASSERT_FALSE(skins.names().isEmpty());
+    for (const QString &name : skins.names()) {
+        SCOPED_TRACE(name.toStdString());
+        qApp->setStyleSheet(skins.find(name)->styleSheet);
+        MiscWindow *w = open();
+        ASSERT_TRUE(w);
+        w->show();
+        QTest::qWait(0);
+        const QList<QPushButton *> buttons = w->findChildren<QPushButton *>();
+        ASSERT_EQ(buttons.size(), 2);
+        for (const QPushButton *b : buttons)
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        w->close();
+        test::fire(tools.releaseTimer());
+    }
+    qApp->setStyleSheet(QString());
 }
