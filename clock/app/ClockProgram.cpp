@@ -42,6 +42,7 @@
 #include "clock/organizer/ui/Diary.h"
 #include "clock/organizer/ui/EventDates.h"
 #include "clock/organizer/ui/Notebook.h"
+#include "clock/systools/ui/Wallpapers.h"
 #include "common/CredentialFiles.h"
 #include "common/Prompts.h"
 #include "common/ui/QtTranslations.h"
@@ -189,6 +190,10 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_miscTabs->add(almanac::MiscTabs::Fonts, almanac::FontsTab::caption(),
                     [](ToolWindow &) { return new almanac::FontsTab; });
     m_misc = std::make_unique<almanac::Miscellany>(ctx, *m_tools, *m_miscTabs);
+    // The wallpaper changer (timers 12 and 13, the menu "Обои") and its tab.
+    m_wallpapers = std::make_unique<systools::Wallpapers>(ctx);
+    m_miscTabs->add(almanac::MiscTabs::Wallpaper, systools::WallpaperTab::caption(),
+                    [this](ToolWindow &w) { return m_wallpapers->makePage(w); });
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

@@ -41,6 +41,9 @@ class MiscTabs;
 class Miscellany;
 class SunAndMoon;
 } // namespace vremix::almanac
+namespace vremix::systools {
+class Wallpapers;
+} // namespace vremix::systools
 
 namespace vremix::clock {
 
@@ -154,6 +157,8 @@ private:
     std::unique_ptr<almanac::MiscTabs> m_miscTabs;
     std::unique_ptr<almanac::SunAndMoon> m_sunMoon;
     std::unique_ptr<almanac::Miscellany> m_misc;
+    // The wallpaper changer and its tab "Обои".
+    std::unique_ptr<systools::Wallpapers> m_wallpapers;
 };
 
 } // namespace vremix::clock
