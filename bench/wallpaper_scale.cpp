@@ -25,8 +25,8 @@ int main(int argc, char **argv)
             auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
             for (int x = 0; x < w; ++x) {
                 const int n = int(gen.bounded(24));
-                line[x] = qRgb((x * 255 / w + n) & 255, (y * 255 / h + n) & 255,
-                               ((x ^ y) >> 4) & 255);
+                line[x] =
+                    qRgb((x * 255 / w + n) & 255, (y * 255 / h + n) & 255, ((x ^ y) >> 4) & 255);
             }
         }
         QPainter p(&image);

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (size_t i = 0; i < src.size(); ++i)
             src[i] = data[i % size];
         std::vector<uchar> dst(size_t(dw * dh * 4));
-        FUZZ_CHECK(scaleBSpline(src.data(), sw, sh, sw * 4, dst.data(), dw, dh, dw * 4, 1 + data[0] % 3));
+        FUZZ_CHECK(
+            scaleBSpline(src.data(), sw, sh, sw * 4, dst.data(), dw, dh, dw * 4, 1 + data[0] % 3));
         // A picture of one value stays that value.
         if (std::all_of(src.begin(), src.end(), [&](uchar b) { return b == src[0]; }))
             FUZZ_CHECK(std::all_of(dst.begin(), dst.end(), [&](uchar b) { return b == src[0]; }));

@@ -23,11 +23,11 @@ TEST(DesktopWallpaperRules, DesktopFromTheSession)
         const char *name;
         Desktop desktop;
     } cases[] = {
-        {"GNOME", Desktop::Gnome},         {"ubuntu:GNOME", Desktop::Gnome},
-        {"Unity", Desktop::Gnome},         {"X-Cinnamon", Desktop::Cinnamon},
-        {"MATE", Desktop::Mate},           {"XFCE", Desktop::Xfce},
-        {"KDE", Desktop::Kde},             {"openbox", Desktop::Unknown},
-        {"", Desktop::Unknown},            {"Hyprland:XFCE", Desktop::Xfce},
+        {"GNOME", Desktop::Gnome}, {"ubuntu:GNOME", Desktop::Gnome},
+        {"Unity", Desktop::Gnome}, {"X-Cinnamon", Desktop::Cinnamon},
+        {"MATE", Desktop::Mate},   {"XFCE", Desktop::Xfce},
+        {"KDE", Desktop::Kde},     {"openbox", Desktop::Unknown},
+        {"", Desktop::Unknown},    {"Hyprland:XFCE", Desktop::Xfce},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DesktopWallpaper::desktopFrom(QString::fromLatin1(c.name)), c.desktop) << c.name;
@@ -42,10 +42,8 @@ TEST(DesktopWallpaperRules, PlacementOnEachDesktop)
         int xfce;
         int plasma;
     } cases[] = {
-        {0, "centered", 1, 6},
-        {1, "wallpaper", 2, 3},
-        {2, "stretched", 3, 0},
-        {3, "", -1, -1}, // other placements leave the desktop's own
+        {0, "centered", 1, 6},  {1, "wallpaper", 2, 3},
+        {2, "stretched", 3, 0}, {3, "", -1, -1}, // other placements leave the desktop's own
         {-1, "", -1, -1},
     };
     for (const auto &c : cases) {
@@ -96,9 +94,10 @@ TEST(DesktopWallpaperRules, ListingsAreRead)
                             "/backdrop/screen0/monitor0/workspace1/last-image\n"
                             "/last-image  /nope\n";
     const auto images = DesktopWallpaper::parseXfceImages(xfce);
-    EXPECT_EQ(images.keys(),
-              (QStringList{QStringLiteral("/backdrop/screen0/monitor0/workspace1/last-image"),
-                           QStringLiteral("/backdrop/screen0/monitorVirtual-1/workspace0/last-image")}));
+    EXPECT_EQ(
+        images.keys(),
+        (QStringList{QStringLiteral("/backdrop/screen0/monitor0/workspace1/last-image"),
+                     QStringLiteral("/backdrop/screen0/monitorVirtual-1/workspace0/last-image")}));
     EXPECT_EQ(images.first(), QString());
     EXPECT_EQ(images.last(), QStringLiteral("/x/y.png"));
 }
@@ -107,14 +106,16 @@ TEST(DesktopWallpaperRules, PlasmaScriptSwitchesSpellingAndFill)
 {
     const QString script =
         DesktopWallpaper::plasmaScript(QStringLiteral("/opt/\"q\"/ivan wallpaper.bmp"), 3);
-    EXPECT_TRUE(script.contains(QStringLiteral("var uri = \"file:///opt/%22q%22/ivan%20wallpaper.bmp\";")))
+    EXPECT_TRUE(
+        script.contains(QStringLiteral("var uri = \"file:///opt/%22q%22/ivan%20wallpaper.bmp\";")))
         << qPrintable(script);
     EXPECT_TRUE(script.contains(
         QStringLiteral("var other = \"file:///opt/%22q%22/./ivan%20wallpaper.bmp\";")));
     EXPECT_TRUE(script.contains(QStringLiteral("d.writeConfig(\"FillMode\", 3);")));
-    EXPECT_TRUE(script.contains(
-        QStringLiteral("d.writeConfig(\"Image\", String(d.readConfig(\"Image\")) == uri ? other : uri);")));
-    EXPECT_FALSE(DesktopWallpaper::plasmaScript(QStringLiteral("/a.bmp"), -1).contains(u"FillMode"));
+    EXPECT_TRUE(script.contains(QStringLiteral(
+        "d.writeConfig(\"Image\", String(d.readConfig(\"Image\")) == uri ? other : uri);")));
+    EXPECT_FALSE(
+        DesktopWallpaper::plasmaScript(QStringLiteral("/a.bmp"), -1).contains(u"FillMode"));
 }
 
 namespace {
@@ -134,7 +135,8 @@ protected:
     }
     void TearDown() override
     {
-        const char *names[] = {"GSETTINGS_BACKEND", "XDG_CONFIG_HOME", "GSETTINGS_SCHEMA_DIR", "PATH"};
+        const char *names[] = {"GSETTINGS_BACKEND", "XDG_CONFIG_HOME", "GSETTINGS_SCHEMA_DIR",
+                               "PATH"};
         for (size_t i = 0; i < 4; ++i) {
             if (saved[i].isNull())
                 qunsetenv(names[i]);
@@ -146,7 +148,8 @@ protected:
     {
         std::optional<WallpaperService::Result> result;
         QObject context;
-        d.setWallpaper(bitmap, placement, &context, [&](WallpaperService::Result r) { result = r; });
+        d.setWallpaper(bitmap, placement, &context,
+                       [&](WallpaperService::Result r) { result = r; });
         EXPECT_FALSE(result.has_value()) << "answered before returning";
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 20000));
         return result.value_or(WallpaperService::Result{});
@@ -161,23 +164,26 @@ protected:
     {
         const QString schemas = dir.filePath(QStringLiteral("schemas"));
         QDir().mkpath(schemas);
-        const QString options = QStringLiteral(
-            "<key name=\"picture-options\" enum=\"vremix.test.Style\"><default>'zoom'</default></key>");
-        test::writeAll(schemas + QStringLiteral("/vremix.test.gschema.xml"),
-                       (QStringLiteral("<schemalist>"
-                                       "<enum id=\"vremix.test.Style\"><value nick=\"none\" value=\"0\"/>"
-                                       "<value nick=\"wallpaper\" value=\"1\"/><value nick=\"centered\" "
-                                       "value=\"2\"/><value nick=\"scaled\" value=\"3\"/><value "
-                                       "nick=\"stretched\" value=\"4\"/><value nick=\"zoom\" "
-                                       "value=\"5\"/></enum>"
-                                       "<schema id=\"org.mate.background\" path=\"/org/mate/desktop/background/\">"
-                                       "<key name=\"picture-filename\" type=\"s\"><default>''</default></key>") +
-                        options +
-                        QStringLiteral("</schema><schema id=\"org.cinnamon.desktop.background\" "
-                                       "path=\"/org/cinnamon/desktop/background/\">"
-                                       "<key name=\"picture-uri\" type=\"s\"><default>''</default></key>") +
-                        options + QStringLiteral("</schema></schemalist>"))
-                           .toUtf8());
+        const QString options =
+            QStringLiteral("<key name=\"picture-options\" "
+                           "enum=\"vremix.test.Style\"><default>'zoom'</default></key>");
+        test::writeAll(
+            schemas + QStringLiteral("/vremix.test.gschema.xml"),
+            (QStringLiteral(
+                 "<schemalist>"
+                 "<enum id=\"vremix.test.Style\"><value nick=\"none\" value=\"0\"/>"
+                 "<value nick=\"wallpaper\" value=\"1\"/><value nick=\"centered\" "
+                 "value=\"2\"/><value nick=\"scaled\" value=\"3\"/><value "
+                 "nick=\"stretched\" value=\"4\"/><value nick=\"zoom\" "
+                 "value=\"5\"/></enum>"
+                 "<schema id=\"org.mate.background\" path=\"/org/mate/desktop/background/\">"
+                 "<key name=\"picture-filename\" type=\"s\"><default>''</default></key>") +
+             options +
+             QStringLiteral("</schema><schema id=\"org.cinnamon.desktop.background\" "
+                            "path=\"/org/cinnamon/desktop/background/\">"
+                            "<key name=\"picture-uri\" type=\"s\"><default>''</default></key>") +
+             options + QStringLiteral("</schema></schemalist>"))
+                .toUtf8());
         ASSERT_EQ(QProcess::execute(QStringLiteral("glib-compile-schemas"), {schemas}), 0);
         qputenv("GSETTINGS_SCHEMA_DIR", schemas.toUtf8());
     }
@@ -192,7 +198,8 @@ TEST_F(DesktopWallpaperSession, GnomeShowsTheNewPictureOnEveryChange)
 {
     DesktopWallpaper gnome(QStringLiteral("ubuntu:GNOME"));
     const QString uri = DesktopWallpaper::fileUri(bitmap);
-    const QString dotted = DesktopWallpaper::fileUri(dir.path() + QStringLiteral("/./ivan wallpaper.bmp"));
+    const QString dotted =
+        DesktopWallpaper::fileUri(dir.path() + QStringLiteral("/./ivan wallpaper.bmp"));
     WallpaperService::Result r = set(gnome, 1);
     ASSERT_TRUE(r.ok) << qPrintable(r.error);
     QString k = keyfile();
@@ -234,9 +241,9 @@ TEST_F(DesktopWallpaperSession, MateAndCinnamonHaveTheirOwnKeys)
     ASSERT_TRUE(set(cinnamon, 1).ok);
     k = keyfile();
     EXPECT_TRUE(k.contains(QStringLiteral("[org/cinnamon/desktop/background]"))) << qPrintable(k);
-    EXPECT_TRUE(k.contains(QStringLiteral("picture-uri='") +
-                           DesktopWallpaper::fileUri(dir.path() + QStringLiteral("/./ivan wallpaper.bmp")) +
-                           u'\''))
+    EXPECT_TRUE(k.contains(
+        QStringLiteral("picture-uri='") +
+        DesktopWallpaper::fileUri(dir.path() + QStringLiteral("/./ivan wallpaper.bmp")) + u'\''))
         << qPrintable(k);
     // The GNOME keys are not Cinnamon's.
     EXPECT_FALSE(k.contains(QStringLiteral("[org/gnome/desktop/background]")));
@@ -281,24 +288,27 @@ TEST_F(DesktopWallpaperSession, XfceSetsEveryMonitorsPicture)
     test::writeAll(store, "/backdrop/screen0/monitorVirtual-1/workspace0/last-image /usr/a.png\n"
                           "/backdrop/screen0/monitorVirtual-1/workspace0/image-style 5\n"
                           "/backdrop/screen0/monitorHDMI-1/workspace0/last-image /usr/b.png\n");
-    test::writeAll(script, QStringLiteral("#!/bin/sh\n"
-                                          "store='%1'\n"
-                                          "echo \"$*\" >> \"$store.log\"\n"
-                                          "case \"$*\" in *' -l -v') cat \"$store\"; exit 0;; esac\n"
-                                          "while [ $# -gt 0 ]; do case $1 in -p) p=$2; shift;; -s) "
-                                          "v=$2; shift;; esac; shift; done\n"
-                                          "grep -v \"^$p \" \"$store\" > \"$store.new\"; echo \"$p $v\" "
-                                          ">> \"$store.new\"; mv \"$store.new\" \"$store\"\n")
-                               .arg(store)
-                               .toUtf8());
+    test::writeAll(script,
+                   QStringLiteral("#!/bin/sh\n"
+                                  "store='%1'\n"
+                                  "echo \"$*\" >> \"$store.log\"\n"
+                                  "case \"$*\" in *' -l -v') cat \"$store\"; exit 0;; esac\n"
+                                  "while [ $# -gt 0 ]; do case $1 in -p) p=$2; shift;; -s) "
+                                  "v=$2; shift;; esac; shift; done\n"
+                                  "grep -v \"^$p \" \"$store\" > \"$store.new\"; echo \"$p $v\" "
+                                  ">> \"$store.new\"; mv \"$store.new\" \"$store\"\n")
+                       .arg(store)
+                       .toUtf8());
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     DesktopWallpaper xfce(QStringLiteral("XFCE"));
     xfce.setPrograms(QString(), script);
     ASSERT_TRUE(set(xfce, 0).ok);
     QString s = QString::fromUtf8(test::readAll(store));
     for (const char *monitor : {"monitorVirtual-1", "monitorHDMI-1"}) {
-        const QString base = QStringLiteral("/backdrop/screen0/%1/workspace0/").arg(QLatin1String(monitor));
-        EXPECT_TRUE(s.contains(base + QStringLiteral("last-image ") + bitmap + u'\n')) << qPrintable(s);
+        const QString base =
+            QStringLiteral("/backdrop/screen0/%1/workspace0/").arg(QLatin1String(monitor));
+        EXPECT_TRUE(s.contains(base + QStringLiteral("last-image ") + bitmap + u'\n'))
+            << qPrintable(s);
         EXPECT_TRUE(s.contains(base + QStringLiteral("image-style 1\n"))) << qPrintable(s);
     }
     ASSERT_TRUE(set(xfce, 2).ok);

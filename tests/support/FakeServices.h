@@ -335,7 +335,7 @@ struct FakePlatform
     PlatformServices services()
     {
         return {&sound,    &shell,      &power,  &discs, &desktop, &systemClock,
-                &keyboard, &protection, &online, &echo,  &crypt, &wallpaper};
+                &keyboard, &protection, &online, &echo,  &crypt,   &wallpaper};
     }
     FakeBlockCrypt crypt;
     FakeSound sound;

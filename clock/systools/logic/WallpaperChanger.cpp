@@ -163,11 +163,10 @@ void WallpaperChanger::next()
                 finish(r, QStringLiteral("Здесь программа не может менять обои."), true);
                 return;
             }
-            desktop->setWallpaper(bitmapPath(), r.placement, this,
-                                  [this, r](const WallpaperService::Result &result) {
-                                      finish(r, result.ok ? QString() : result.error,
-                                             result.unsupported);
-                                  });
+            desktop->setWallpaper(
+                bitmapPath(), r.placement, this, [this, r](const WallpaperService::Result &result) {
+                    finish(r, result.ok ? QString() : result.error, result.unsupported);
+                });
         });
         return;
     }

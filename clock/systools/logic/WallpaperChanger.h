@@ -33,7 +33,8 @@ public:
     // `done` gets an empty text on success, else what went wrong; it runs on
     // `context`'s thread, never before render() returns, and not at all once
     // `context` is gone.
-    virtual void render(const Job &job, QObject *context, std::function<void(QString error)> done) = 0;
+    virtual void render(const Job &job, QObject *context,
+                        std::function<void(QString error)> done) = 0;
 };
 
 // The wallpaper changer: timer 12 changes the desktop picture every

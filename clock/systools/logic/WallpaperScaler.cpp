@@ -92,20 +92,19 @@ void horizontal(const uchar *src, qint16 *out, const Taps &h, int dstWidth)
             // c0 of both, c1 of both, ... as 16-bit pairs
             const __m128i ab = _mm_unpacklo_epi8(
                 _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b))), zero);
-            const __m128i wp = _mm_set1_epi32(int(quint32(quint16(w[k])) |
-                                                  (quint32(quint16(w[k + 1])) << 16)));
+            const __m128i wp =
+                _mm_set1_epi32(int(quint32(quint16(w[k])) | (quint32(quint16(w[k + 1])) << 16)));
             acc = _mm_add_epi32(acc, _mm_madd_epi16(ab, wp));
         }
         if (k < n) {
             quint32 a;
             std::memcpy(&a, p + 4 * k, 4);
-            const __m128i px = _mm_unpacklo_epi16(
-                _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a)), zero), zero);
+            const __m128i px =
+                _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a)), zero), zero);
             acc = _mm_add_epi32(acc, _mm_madd_epi16(px, _mm_set1_epi32(quint16(w[k]))));
         }
-        acc = _mm_srai_epi32(
-            _mm_add_epi32(acc, _mm_set1_epi32(1 << (kWeightBits - kMidBits - 1))),
-            kWeightBits - kMidBits);
+        acc = _mm_srai_epi32(_mm_add_epi32(acc, _mm_set1_epi32(1 << (kWeightBits - kMidBits - 1))),
+                             kWeightBits - kMidBits);
         _mm_storel_epi64(reinterpret_cast<__m128i *>(out + 4 * qsizetype(x)),
                          _mm_packs_epi32(acc, acc));
 #else
@@ -135,8 +134,8 @@ void vertical(const qint16 *const *rows, const qint16 *w, int n, uchar *out, int
         for (; k + 1 < n; k += 2) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[k] + i));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[k + 1] + i));
-            const __m128i wp = _mm_set1_epi32(int(quint32(quint16(w[k])) |
-                                                  (quint32(quint16(w[k + 1])) << 16)));
+            const __m128i wp =
+                _mm_set1_epi32(int(quint32(quint16(w[k])) | (quint32(quint16(w[k + 1])) << 16)));
             lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), wp));
             hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), wp));
         }

@@ -13,7 +13,8 @@
 
 namespace vremix::systools {
 
-WallpaperImageRenderer::WallpaperImageRenderer() : m_cancel(std::make_shared<std::atomic_bool>(false))
+WallpaperImageRenderer::WallpaperImageRenderer()
+    : m_cancel(std::make_shared<std::atomic_bool>(false))
 {
 }
 

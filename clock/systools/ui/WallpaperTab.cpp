@@ -51,7 +51,8 @@ QLineEdit *folderBox(QWidget *parent, QBoxLayout *row, QAnyStringView name, cons
 
 QString WallpaperTab::fileFilter()
 {
-    return QStringLiteral("All (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg *.jpeg);;Bitmaps (*.bmp)");
+    return QStringLiteral(
+        "All (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg *.jpeg);;Bitmaps (*.bmp)");
 }
 
 WallpaperTab::Dialogs WallpaperTab::systemDialogs()
@@ -104,11 +105,11 @@ WallpaperTab::WallpaperTab(WallpaperChanger &changer, Dialogs dialogs, QWidget *
 
     QGroupBox *active = ui::groupBox(this, "activeFolderBox", QStringLiteral("Активная папка"));
     auto *activeLayout = new QVBoxLayout(active);
-    m_activeOn =
-        ui::checkBox(active, "activeFolderOn", QStringLiteral("Обновлять список из неё при старте"));
+    m_activeOn = ui::checkBox(active, "activeFolderOn",
+                              QStringLiteral("Обновлять список из неё при старте"));
     auto *activeRow = new QHBoxLayout;
-    m_activeFolder = folderBox(active, activeRow, "activeFolder", QStringLiteral("Активная папка"),
-                               browse);
+    m_activeFolder =
+        folderBox(active, activeRow, "activeFolder", QStringLiteral("Активная папка"), browse);
     activeLayout->addWidget(m_activeOn);
     activeLayout->addLayout(activeRow);
 

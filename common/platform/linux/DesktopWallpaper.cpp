@@ -253,8 +253,8 @@ QMap<QString, QString> DesktopWallpaper::parseListing(const QByteArray &out, con
 
 QMap<QString, QString> DesktopWallpaper::parseXfceImages(const QByteArray &out)
 {
-    static const QRegularExpression property(
-        QStringLiteral("^(/backdrop/screen[0-9]+/[^/\\s]+/workspace[0-9]+/last-image)(?:\\s+(.*))?$"));
+    static const QRegularExpression property(QStringLiteral(
+        "^(/backdrop/screen[0-9]+/[^/\\s]+/workspace[0-9]+/last-image)(?:\\s+(.*))?$"));
     QMap<QString, QString> images;
     for (const QString &line : QString::fromUtf8(out).split(u'\n')) {
         const QRegularExpressionMatch m = property.match(line);
@@ -266,8 +266,9 @@ QMap<QString, QString> DesktopWallpaper::parseXfceImages(const QByteArray &out)
 
 QString DesktopWallpaper::plasmaScript(const QString &path, int fillMode)
 {
-    QString script = QStringLiteral("var uri = %1;\nvar other = %2;\n")
-                         .arg(jsString(fileUri(path)), jsString(fileUri(otherSpelling(path, path))));
+    QString script =
+        QStringLiteral("var uri = %1;\nvar other = %2;\n")
+            .arg(jsString(fileUri(path)), jsString(fileUri(otherSpelling(path, path))));
     script += QStringLiteral("var all = desktops();\n"
                              "for (var i = 0; i < all.length; i++) {\n"
                              "    var d = all[i];\n"
@@ -276,9 +277,10 @@ QString DesktopWallpaper::plasmaScript(const QString &path, int fillMode)
                              "\"General\"];\n");
     if (fillMode >= 0)
         script += QStringLiteral("    d.writeConfig(\"FillMode\", %1);\n").arg(fillMode);
-    script += QStringLiteral("    d.writeConfig(\"Image\", String(d.readConfig(\"Image\")) == uri ? "
-                             "other : uri);\n"
-                             "}\n");
+    script +=
+        QStringLiteral("    d.writeConfig(\"Image\", String(d.readConfig(\"Image\")) == uri ? "
+                       "other : uri);\n"
+                       "}\n");
     return script;
 }
 
@@ -326,16 +328,17 @@ void DesktopWallpaper::run(const QString &program, const QStringList &args, QObj
         if (guard)
             finished(std::move(out), std::move(error));
     };
-    connect(process, &QProcess::finished, this,
-            [process, program, answer](int code, QProcess::ExitStatus status) {
-                if (status == QProcess::NormalExit && code == 0) {
-                    answer(process->readAllStandardOutput(), QString());
-                    return;
-                }
-                const QString err = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
-                answer(std::nullopt, QStringLiteral("%1 завершилась с ошибкой: %2")
-                                         .arg(program, err.isEmpty() ? QString::number(code) : err));
-            });
+    connect(
+        process, &QProcess::finished, this,
+        [process, program, answer](int code, QProcess::ExitStatus status) {
+            if (status == QProcess::NormalExit && code == 0) {
+                answer(process->readAllStandardOutput(), QString());
+                return;
+            }
+            const QString err = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
+            answer(std::nullopt, QStringLiteral("%1 завершилась с ошибкой: %2")
+                                     .arg(program, err.isEmpty() ? QString::number(code) : err));
+        });
     connect(process, &QProcess::errorOccurred, this, [program, answer](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart)
             answer(std::nullopt, QStringLiteral("Не удалось запустить %1.").arg(program));
@@ -348,8 +351,8 @@ void DesktopWallpaper::run(const QString &program, const QStringList &args, QObj
     process->start(program, args);
 }
 
-void DesktopWallpaper::runAll(QList<QStringList> commands, const QString &program,
-                              QObject *context, std::function<void(QString)> finished)
+void DesktopWallpaper::runAll(QList<QStringList> commands, const QString &program, QObject *context,
+                              std::function<void(QString)> finished)
 {
     if (commands.isEmpty()) {
         finished(QString());
@@ -357,8 +360,7 @@ void DesktopWallpaper::runAll(QList<QStringList> commands, const QString &progra
     }
     const QStringList first = commands.takeFirst();
     run(program, first, context,
-        [this, commands, program, context, finished](std::optional<QByteArray> out,
-                                                     QString error) {
+        [this, commands, program, context, finished](std::optional<QByteArray> out, QString error) {
             if (!out) {
                 finished(error);
                 return;
@@ -372,8 +374,7 @@ void DesktopWallpaper::runGSettings(const QString &path, int placement, QObject 
 {
     const GSettingsKeys keys = gsettingsKeys(m_desktop);
     run(m_gsettings, {QStringLiteral("list-recursively"), keys.schema}, context,
-        [this, path, placement, context, done, keys](std::optional<QByteArray> out,
-                                                     QString error) {
+        [this, path, placement, context, done, keys](std::optional<QByteArray> out, QString error) {
             if (!out) {
                 done({false, false, error});
                 return;
@@ -387,7 +388,8 @@ void DesktopWallpaper::runGSettings(const QString &path, int placement, QObject 
             }
             const QString current =
                 parseGVariantString(listing.value(keys.pictureKey)).value_or(QString());
-            const QString spelling = otherSpelling(path, keys.uri ? QUrl(current).toLocalFile() : current);
+            const QString spelling =
+                otherSpelling(path, keys.uri ? QUrl(current).toLocalFile() : current);
             const QString value = keys.uri ? fileUri(spelling) : spelling;
             // The placement first, so the new picture comes up with it.
             QList<QStringList> commands;
@@ -399,26 +401,26 @@ void DesktopWallpaper::runGSettings(const QString &path, int placement, QObject 
                 {QStringLiteral("set"), keys.schema, keys.pictureKey, gvariantString(value)});
             // GNOME 42 and later show this one in the dark style.
             if (keys.uri && listing.contains(kDarkKey))
-                commands.append({QStringLiteral("set"), keys.schema, kDarkKey, gvariantString(value)});
-            runAll(commands, m_gsettings, context,
-                   [this, keys, value, context, done](QString error) {
-                       if (!error.isEmpty()) {
-                           done({false, false, error});
-                           return;
-                       }
-                       // Without a settings service gsettings keeps the value
-                       // in its own memory and still succeeds.
-                       run(m_gsettings, {QStringLiteral("get"), keys.schema, keys.pictureKey},
-                           context, [value, done](std::optional<QByteArray> out, QString error) {
-                               if (!out) {
-                                   done({false, false, error});
-                                   return;
-                               }
-                               const bool kept =
-                                   parseGVariantString(QString::fromUtf8(*out)) == value;
-                               done({kept, false, kept ? QString() : notKept()});
-                           });
-                   });
+                commands.append(
+                    {QStringLiteral("set"), keys.schema, kDarkKey, gvariantString(value)});
+            runAll(
+                commands, m_gsettings, context, [this, keys, value, context, done](QString error) {
+                    if (!error.isEmpty()) {
+                        done({false, false, error});
+                        return;
+                    }
+                    // Without a settings service gsettings keeps the value
+                    // in its own memory and still succeeds.
+                    run(m_gsettings, {QStringLiteral("get"), keys.schema, keys.pictureKey}, context,
+                        [value, done](std::optional<QByteArray> out, QString error) {
+                            if (!out) {
+                                done({false, false, error});
+                                return;
+                            }
+                            const bool kept = parseGVariantString(QString::fromUtf8(*out)) == value;
+                            done({kept, false, kept ? QString() : notKept()});
+                        });
+                });
         });
 }
 
@@ -475,18 +477,19 @@ void DesktopWallpaper::runPlasma(const QString &path, int placement, QObject *co
     }
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, m_timeoutMs), this);
     QPointer<QObject> guard(context);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [watcher, guard, done](QDBusPendingCallWatcher *) {
-                watcher->deleteLater();
-                if (!guard)
-                    return;
-                const QDBusPendingReply<> reply = *watcher;
-                if (reply.isError())
-                    done({false, false,
-                          QStringLiteral("Plasma не сменила обои: %1").arg(reply.error().message())});
-                else
-                    done({true, false, QString()});
-            });
+    connect(
+        watcher, &QDBusPendingCallWatcher::finished, this,
+        [watcher, guard, done](QDBusPendingCallWatcher *) {
+            watcher->deleteLater();
+            if (!guard)
+                return;
+            const QDBusPendingReply<> reply = *watcher;
+            if (reply.isError())
+                done({false, false,
+                      QStringLiteral("Plasma не сменила обои: %1").arg(reply.error().message())});
+            else
+                done({true, false, QString()});
+        });
 }
 
 } // namespace vremix

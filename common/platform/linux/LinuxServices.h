@@ -35,7 +35,7 @@ struct LinuxServices
     PlatformServices services()
     {
         return {&sound,    &shell,      &desktopPower, &discs, &desktop, &systemClock,
-                &keyboard, &protection, &online,       &echo,  &crypt, &wallpaper};
+                &keyboard, &protection, &online,       &echo,  &crypt,   &wallpaper};
     }
 
     LazySoundService sound;

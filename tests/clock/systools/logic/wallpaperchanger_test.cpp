@@ -108,8 +108,9 @@ TEST_F(WallpaperChangerTest, InOrderChangesGoRoundTheList)
         menu.trigger(QStringLiteral("wallpaperNow"));
         settle(*c);
     }
-    EXPECT_EQ(rendered(), (QStringList{QStringLiteral("/p/two.bmp"), QStringLiteral("/p/zero.jpg"),
-                                       QStringLiteral("/p/One.JPG"), QStringLiteral("/p/two.bmp")}));
+    EXPECT_EQ(rendered(),
+              (QStringList{QStringLiteral("/p/two.bmp"), QStringLiteral("/p/zero.jpg"),
+                           QStringLiteral("/p/One.JPG"), QStringLiteral("/p/two.bmp")}));
     EXPECT_EQ(c->settings().last, 2);
     ASSERT_EQ(renderer.jobs.size(), 4);
     EXPECT_EQ(renderer.jobs[1].kind, PictureKind::Jpeg);
@@ -135,7 +136,8 @@ TEST_F(WallpaperChangerTest, QuickClicksMakeOneChangeEach)
     menu.trigger(QStringLiteral("wallpaperNow"));
     EXPECT_TRUE(c->isBusy());
     settle(*c);
-    EXPECT_EQ(rendered(), (QStringList{QStringLiteral("/p/One.JPG"), QStringLiteral("/p/two.bmp")}));
+    EXPECT_EQ(rendered(),
+              (QStringList{QStringLiteral("/p/One.JPG"), QStringLiteral("/p/two.bmp")}));
 }
 
 TEST_F(WallpaperChangerTest, RandomOrderWithAnEmptyListChangesNothing)

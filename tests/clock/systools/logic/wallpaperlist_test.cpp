@@ -49,13 +49,13 @@ TEST_P(WallpaperOrder, TakesTheNextEntry)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WallpaperOrder,
-                         ::testing::Values(OrderCase{true, 1, 3, 0, 2},   // the one after
-                                           OrderCase{true, 2, 3, 0, 0},   // after the end: first
-                                           OrderCase{true, 5, 3, 0, 0},   // beyond the list
-                                           OrderCase{true, 0, 0, 0, 0},   // empty list
-                                           OrderCase{true, -7, 3, 0, 0},  // typed below zero
-                                           OrderCase{false, 0, 0, 9, 0},  // random, empty list
-                                           OrderCase{false, 0, 5, 4, 4},  // random pick
+                         ::testing::Values(OrderCase{true, 1, 3, 0, 2},     // the one after
+                                           OrderCase{true, 2, 3, 0, 0},     // after the end: first
+                                           OrderCase{true, 5, 3, 0, 0},     // beyond the list
+                                           OrderCase{true, 0, 0, 0, 0},     // empty list
+                                           OrderCase{true, -7, 3, 0, 0},    // typed below zero
+                                           OrderCase{false, 0, 0, 9, 0},    // random, empty list
+                                           OrderCase{false, 0, 5, 4, 4},    // random pick
                                            OrderCase{false, 4, 5, 99, 4})); // clamped
 
 TEST(WallpaperOrderRun, SuccessiveChangesGoRound)
@@ -143,10 +143,11 @@ TEST(WallpaperIni, SettingsAreWrittenInTheirOrderAndReadBack)
         writeWallpaperSettings(ini, s);
         ASSERT_TRUE(ini.save());
     }
-    EXPECT_EQ(fromCp1251(test::readAll(path)),
-              QStringLiteral("[Настройки]\r\nВсего=3\r\nПоследнии=2\r\nПозиция=1\r\nИнтервал=300000\r\n"
-                             "При_старте=1\r\nАктивная_папка=1\r\nПорядок=1\r\nАвтосмена=1\r\n"
-                             "Неизменять=1\r\nПапка=/home/ivan/Обои\r\n"));
+    EXPECT_EQ(
+        fromCp1251(test::readAll(path)),
+        QStringLiteral("[Настройки]\r\nВсего=3\r\nПоследнии=2\r\nПозиция=1\r\nИнтервал=300000\r\n"
+                       "При_старте=1\r\nАктивная_папка=1\r\nПорядок=1\r\nАвтосмена=1\r\n"
+                       "Неизменять=1\r\nПапка=/home/ivan/Обои\r\n"));
     EXPECT_EQ(readWallpaperSettings(IniFile(path)), s);
 }
 
@@ -154,8 +155,9 @@ TEST(WallpaperIni, SixteenBitValuesOutOfRangeAreHeld)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("w.ini"));
-    test::writeAll(path, toCp1251(QStringLiteral("[Настройки]\r\nВсего=99999\r\nПоследнии=-70000\r\n"
-                                                 "Позиция=x\r\n")));
+    test::writeAll(path,
+                   toCp1251(QStringLiteral("[Настройки]\r\nВсего=99999\r\nПоследнии=-70000\r\n"
+                                           "Позиция=x\r\n")));
     const WallpaperSettings s = readWallpaperSettings(IniFile(path));
     EXPECT_EQ(s.total, kMaxWallpapers);
     EXPECT_EQ(s.last, -kMaxWallpapers - 1);
@@ -170,8 +172,9 @@ TEST(WallpaperIni, ListIsReplacedAsAWholeAndReadWithItsDefaults)
                                                  "[Настройки]\r\nПорядок=1\r\n")));
     {
         IniFile ini(path);
-        EXPECT_EQ(writeWallpaperList(ini, {QStringLiteral("/x/Один.jpg"), QStringLiteral("/x/2.bmp")}),
-                  2);
+        EXPECT_EQ(
+            writeWallpaperList(ini, {QStringLiteral("/x/Один.jpg"), QStringLiteral("/x/2.bmp")}),
+            2);
         ASSERT_TRUE(ini.save());
     }
     const IniFile ini(path);

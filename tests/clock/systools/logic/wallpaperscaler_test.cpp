@@ -93,12 +93,12 @@ TEST(WallpaperScaler, MatchesTheFilterWrittenOut)
     {
         int sw, sh, dw, dh;
     } cases[] = {
-        {64, 48, 20, 15},  // shrink by 3.2
-        {37, 23, 37, 9},   // rows only
-        {50, 40, 17, 40},  // columns only
-        {10, 7, 31, 22},   // grow
-        {300, 5, 7, 2},    // very wide filter
-        {3, 3, 1, 1},      // one pixel
+        {64, 48, 20, 15}, // shrink by 3.2
+        {37, 23, 37, 9},  // rows only
+        {50, 40, 17, 40}, // columns only
+        {10, 7, 31, 22},  // grow
+        {300, 5, 7, 2},   // very wide filter
+        {3, 3, 1, 1},     // one pixel
     };
     for (const auto &c : cases) {
         const Picture src = noise(c.sw, c.sh, quint32(c.sw * 1000 + c.dw));

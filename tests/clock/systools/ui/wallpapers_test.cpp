@@ -158,8 +158,9 @@ TEST_F(WallpaperTabTest, ListIsEditedOnThePageAndSavedOnlyWhenAsked)
     EXPECT_EQ(tab->list()->count(), 4);
     tab->list()->setCurrentRow(1);
     click(QStringLiteral("Удалить запись"));
-    EXPECT_EQ(tab->entries(), (QStringList{pic(QStringLiteral("one.jpg")), pic(QStringLiteral("x.bmp")),
-                                           pic(QStringLiteral("y.jpeg"))}));
+    EXPECT_EQ(tab->entries(),
+              (QStringList{pic(QStringLiteral("one.jpg")), pic(QStringLiteral("x.bmp")),
+                           pic(QStringLiteral("y.jpeg"))}));
     EXPECT_EQ(IniFile(iniPath()).readInteger(u"Настройки", u"Всего", 0), 2);
     click(QStringLiteral("Сохранить список"));
     const IniFile saved(iniPath());
@@ -195,7 +196,7 @@ TEST_F(WallpaperTabTest, PreviewShowsPicturesOnly)
     EXPECT_TRUE(QTest::qWaitFor([this] { return !tab->preview()->pixmap().isNull(); }, 10000));
     const QSize shown = tab->preview()->pixmap().size();
     EXPECT_EQ(shown, QSize(240, 180)); // 400x300 into the 240x180 frame
-    tab->list()->setCurrentRow(1); // "Нет"
+    tab->list()->setCurrentRow(1);     // "Нет"
     QTest::qWait(50);
     EXPECT_TRUE(tab->preview()->pixmap().isNull());
 }
