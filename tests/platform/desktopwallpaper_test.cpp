@@ -1,11 +1,16 @@
 // The desktops' wallpaper: the placement and spelling rules, GNOME, MATE and
 // Cinnamon through the real gsettings on its keyfile backend, XFCE through a
-// stand-in xfconf-query that keeps its properties in a file.
+// stand-in xfconf-query that keeps its properties in a file, and Plasma's
+// shell as an object on a private session bus.
 #include "common/platform/linux/DesktopWallpaper.h"
 
+#include "tests/support/PrivateBus.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -127,7 +132,7 @@ protected:
     void SetUp() override
     {
         saved = {qgetenv("GSETTINGS_BACKEND"), qgetenv("XDG_CONFIG_HOME"),
-                 qgetenv("GSETTINGS_SCHEMA_DIR"), qgetenv("PATH")};
+                 qgetenv("GSETTINGS_SCHEMA_DIR"), qgetenv("DBUS_SESSION_BUS_ADDRESS")};
         qputenv("GSETTINGS_BACKEND", "keyfile");
         qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
         bitmap = dir.filePath(QStringLiteral("ivan wallpaper.bmp"));
@@ -321,4 +326,56 @@ TEST_F(DesktopWallpaperSession, XfceSetsEveryMonitorsPicture)
     EXPECT_TRUE(log.contains(QStringLiteral("-c xfce4-desktop -p /backdrop/screen0/monitorHDMI-1/"
                                             "workspace0/image-style -n -t int -s 3")))
         << qPrintable(log);
+}
+
+namespace {
+
+// Plasma's shell as far as the wallpaper needs it, on the test's own bus.
+class FakePlasmaShell : public QDBusVirtualObject
+{
+public:
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (message.interface() != QLatin1String("org.kde.PlasmaShell") ||
+            message.member() != QLatin1String("evaluateScript") || message.arguments().size() != 1)
+            return false;
+        scripts.append(message.arguments().first().toString());
+        connection.send(refuse
+                            ? message.createErrorReply(QStringLiteral("org.kde.plasmashell.Error"),
+                                                       QStringLiteral("Widgets are locked"))
+                            : message.createReply());
+        return true;
+    }
+    QString introspect(const QString &) const override { return {}; }
+    QStringList scripts;
+    bool refuse = false;
+};
+
+} // namespace
+
+TEST_F(DesktopWallpaperSession, PlasmaGetsItsScriptOverTheSessionBus)
+{
+    test::PrivateBus bus(dir.path(), "session");
+    ASSERT_FALSE(bus.address().isEmpty());
+    // The clock's own connection is made on first use, from this address.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    QDBusConnection shellBus =
+        QDBusConnection::connectToBus(bus.address(), QStringLiteral("plasma"));
+    ASSERT_TRUE(shellBus.isConnected());
+    FakePlasmaShell shell;
+    ASSERT_TRUE(shellBus.registerVirtualObject(QStringLiteral("/PlasmaShell"), &shell));
+    ASSERT_TRUE(shellBus.registerService(QStringLiteral("org.kde.plasmashell")));
+
+    DesktopWallpaper kde(QStringLiteral("KDE"));
+    const WallpaperService::Result r = set(kde, 1);
+    EXPECT_TRUE(r.ok) << qPrintable(r.error);
+    ASSERT_EQ(shell.scripts.size(), 1);
+    EXPECT_EQ(shell.scripts[0], DesktopWallpaper::plasmaScript(bitmap, 3));
+
+    shell.refuse = true;
+    const WallpaperService::Result refused = set(kde, 0);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("Widgets are locked")))
+        << qPrintable(refused.error);
+    QDBusConnection::disconnectFromBus(QStringLiteral("plasma"));
 }
