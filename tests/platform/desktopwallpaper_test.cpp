@@ -141,7 +141,7 @@ protected:
     void TearDown() override
     {
         const char *names[] = {"GSETTINGS_BACKEND", "XDG_CONFIG_HOME", "GSETTINGS_SCHEMA_DIR",
-                               "PATH"};
+                               "DBUS_SESSION_BUS_ADDRESS"};
         for (size_t i = 0; i < 4; ++i) {
             if (saved[i].isNull())
                 qunsetenv(names[i]);
