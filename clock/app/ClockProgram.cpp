@@ -45,6 +45,7 @@
 #include "clock/organizer/ui/Notebook.h"
 #include "clock/systools/logic/Cleanup.h"
 #include "clock/systools/ui/CleanupSettings.h"
+#include "clock/systools/ui/Wallpapers.h"
 #include "common/CredentialFiles.h"
 #include "common/Prompts.h"
 #include "common/ui/QtTranslations.h"
@@ -203,6 +204,10 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_cleanup = std::make_unique<systools::Cleanup>(ctx, QDir::homePath());
     m_cleanupSettings = std::make_unique<systools::CleanupSettings>(
         ctx, *m_tools, *m_cleanup, [this](int t) { m_help->show(t); });
+    // The wallpaper changer (timers 12 and 13, the menu "Обои") and its tab.
+    m_wallpapers = std::make_unique<systools::Wallpapers>(ctx);
+    m_miscTabs->add(almanac::MiscTabs::Wallpaper, systools::WallpaperTab::caption(),
+                    [this](ToolWindow &w) { return m_wallpapers->makePage(w); });
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

@@ -41,10 +41,10 @@ class MiscTabs;
 class Miscellany;
 class SunAndMoon;
 } // namespace vremix::almanac
-
 namespace vremix::systools {
 class Cleanup;
 class CleanupSettings;
+class Wallpapers;
 } // namespace vremix::systools
 
 namespace vremix::clock {
@@ -161,6 +161,8 @@ private:
     std::unique_ptr<almanac::Miscellany> m_misc;
     std::unique_ptr<systools::Cleanup> m_cleanup;
     std::unique_ptr<systools::CleanupSettings> m_cleanupSettings;
+    // The wallpaper changer and its tab "Обои".
+    std::unique_ptr<systools::Wallpapers> m_wallpapers;
 };
 
 } // namespace vremix::clock

@@ -13,6 +13,7 @@ class PowerService;
 class ShellService;
 class SoundService;
 class SystemClockService;
+class WallpaperService;
 
 // The services of the operating system a program uses, each behind its
 // interface: the Linux backends in the program, recording fakes in tests.
@@ -30,6 +31,7 @@ struct PlatformServices
     EchoService *echo = nullptr;
     // The ciphers of encrypted files.
     BlockCrypt *crypt = nullptr;
+    WallpaperService *wallpaper = nullptr;
 };
 
 } // namespace vremix

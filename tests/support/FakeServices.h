@@ -11,6 +11,7 @@
 #include "common/platform/Shell.h"
 #include "common/platform/Sound.h"
 #include "common/platform/SystemClock.h"
+#include "common/platform/Wallpaper.h"
 
 #include <QCryptographicHash>
 #include <QList>
@@ -334,13 +335,33 @@ public:
     int stops = 0;
 };
 
+// Records each wallpaper set and answers later, from the event loop, with
+// `answer`.
+class FakeWallpaper : public WallpaperService
+{
+public:
+    struct Call
+    {
+        QString file;
+        int placement;
+    };
+    void setWallpaper(const QString &file, int placement, QObject *context,
+                      std::function<void(Result)> done) override
+    {
+        calls.append({file, placement});
+        QTimer::singleShot(0, context, [r = answer, done = std::move(done)] { done(r); });
+    }
+    QList<Call> calls;
+    Result answer{true, false, {}};
+};
+
 // Every recorded service at once, as the program's platform.
 struct FakePlatform
 {
     PlatformServices services()
     {
         return {&sound,    &shell,      &power,  &discs, &desktop, &systemClock,
-                &keyboard, &protection, &online, &echo,  &crypt};
+                &keyboard, &protection, &online, &echo,  &crypt,   &wallpaper};
     }
     FakeBlockCrypt crypt;
     FakeSound sound;
@@ -353,6 +374,7 @@ struct FakePlatform
     FakeProtection protection;
     FakeOnline online;
     FakeEcho echo;
+    FakeWallpaper wallpaper;
 };
 
 // The recorded services under their own names, for a fixture to inherit.
@@ -369,6 +391,7 @@ struct RecordedServices
     FakeProtection &protection = fakes.protection;
     FakeOnline &online = fakes.online;
     FakeEcho &echo = fakes.echo;
+    FakeWallpaper &wallpaper = fakes.wallpaper;
 };
 
 } // namespace vremix::test

@@ -5,6 +5,7 @@
 #include "common/platform/linux/CdromDrives.h"
 #include "common/platform/linux/DesktopPower.h"
 #include "common/platform/linux/DesktopShell.h"
+#include "common/platform/linux/DesktopWallpaper.h"
 #include "common/platform/linux/IcmpEcho.h"
 #include "common/platform/linux/LazyBlockCrypt.h"
 #include "common/platform/linux/LazyKeyProtection.h"
@@ -26,14 +27,15 @@ struct LinuxServices
           desktopPower(power), desktop(XdgDesktop::forCurrentUser(profile.userName())),
           protection(LazyKeyProtection::modulePath(profile.programDir()),
                      defaultProtectionKeyFile()),
-          crypt(LazyBlockCrypt::modulePath(profile.programDir()))
+          crypt(LazyBlockCrypt::modulePath(profile.programDir())),
+          wallpaper(qEnvironmentVariable("XDG_CURRENT_DESKTOP"))
     {
     }
 
     PlatformServices services()
     {
         return {&sound,    &shell,      &desktopPower, &discs, &desktop, &systemClock,
-                &keyboard, &protection, &online,       &echo,  &crypt};
+                &keyboard, &protection, &online,       &echo,  &crypt,   &wallpaper};
     }
 
     LazySoundService sound;
@@ -48,6 +50,7 @@ struct LinuxServices
     NetworkOnlineState online;
     IcmpEcho echo;
     LazyBlockCrypt crypt;
+    DesktopWallpaper wallpaper;
 };
 
 } // namespace vremix

@@ -201,7 +201,8 @@ TEST_F(ProgramTest, TheMiscellanyOpensByCtrlRWithTheSunAndMoon)
         captions << tabs->tabText(i);
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Солнце, луна"), QStringLiteral("Код"),
                                      QStringLiteral("Расчет веса"), QStringLiteral("Проверка Евро"),
-                                     QStringLiteral("Шифрование/CRC"), QStringLiteral("Шрифты")}));
+                                     QStringLiteral("Шифрование/CRC"), QStringLiteral("Шрифты"),
+                                     QStringLiteral("Обои")}));
     findButton(misc, QStringLiteral("Help"))->click();
     auto *help = qobject_cast<HelpWindow *>(w->tools().find(HelpWindow::windowName()));
     ASSERT_TRUE(help);
