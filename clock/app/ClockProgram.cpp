@@ -42,6 +42,7 @@
 #include "clock/organizer/ui/Diary.h"
 #include "clock/organizer/ui/EventDates.h"
 #include "clock/organizer/ui/Notebook.h"
+#include "clock/systools/ui/ScreenSaver.h"
 #include "common/CredentialFiles.h"
 #include "common/Prompts.h"
 #include "common/ui/QtTranslations.h"
@@ -189,6 +190,9 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_miscTabs->add(almanac::MiscTabs::Fonts, almanac::FontsTab::caption(),
                     [](ToolWindow &) { return new almanac::FontsTab; });
     m_misc = std::make_unique<almanac::Miscellany>(ctx, *m_tools, *m_miscTabs);
+    // The screen saver, its program, the shell and the path; owned by the program.
+    new systools::ScreenSaver(
+        ctx, *m_tools, [this](int t) { m_help->show(t); }, {}, this);
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

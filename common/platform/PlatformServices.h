@@ -10,6 +10,7 @@ class EchoService;
 class KeyboardLayoutService;
 class OnlineState;
 class PowerService;
+class ScreenSaverService;
 class ShellService;
 class SoundService;
 class SystemClockService;
@@ -30,6 +31,7 @@ struct PlatformServices
     EchoService *echo = nullptr;
     // The ciphers of encrypted files.
     BlockCrypt *crypt = nullptr;
+    ScreenSaverService *screenSaver = nullptr;
 };
 
 } // namespace vremix

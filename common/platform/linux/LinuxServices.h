@@ -4,6 +4,7 @@
 #include "common/platform/PlatformServices.h"
 #include "common/platform/linux/CdromDrives.h"
 #include "common/platform/linux/DesktopPower.h"
+#include "common/platform/linux/DesktopScreenSaver.h"
 #include "common/platform/linux/DesktopShell.h"
 #include "common/platform/linux/IcmpEcho.h"
 #include "common/platform/linux/LazyBlockCrypt.h"
@@ -26,14 +27,16 @@ struct LinuxServices
           desktopPower(power), desktop(XdgDesktop::forCurrentUser(profile.userName())),
           protection(LazyKeyProtection::modulePath(profile.programDir()),
                      defaultProtectionKeyFile()),
-          crypt(LazyBlockCrypt::modulePath(profile.programDir()))
+          crypt(LazyBlockCrypt::modulePath(profile.programDir())),
+          screenSaver(ScreenSaverSettings(desktop.xscreensaverFile(), desktop.platformStoreFile()),
+                      qEnvironmentVariable("XDG_CURRENT_DESKTOP"))
     {
     }
 
     PlatformServices services()
     {
         return {&sound,    &shell,      &desktopPower, &discs, &desktop, &systemClock,
-                &keyboard, &protection, &online,       &echo,  &crypt};
+                &keyboard, &protection, &online,       &echo,  &crypt,   &screenSaver};
     }
 
     LazySoundService sound;
@@ -48,6 +51,7 @@ struct LinuxServices
     NetworkOnlineState online;
     IcmpEcho echo;
     LazyBlockCrypt crypt;
+    DesktopScreenSaver screenSaver;
 };
 
 } // namespace vremix
