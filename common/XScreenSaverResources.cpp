@@ -110,10 +110,15 @@ int XScreenSaverResources::find(QByteArrayView name) const
 void XScreenSaverResources::put(QByteArrayView name, QList<QByteArray> lines)
 {
     const int i = find(name);
-    if (i >= 0)
+    if (i >= 0) {
         m_chunks[i].lines = std::move(lines);
-    else
-        m_chunks.append({name.toByteArray(), std::move(lines)});
+        return;
+    }
+    // A last line that goes on would take the new resource into its value.
+    if (!m_chunks.isEmpty() && continues(m_chunks.last().lines.last()))
+        m_chunks.last().lines.append(QByteArray());
+    m_chunks.append({name.toByteArray(), std::move(lines)});
+    m_endsWithNewline = true;
 }
 
 std::optional<QByteArray> XScreenSaverResources::rawValue(QByteArrayView name) const
@@ -259,10 +264,12 @@ QString XScreenSaverResources::firstWord(QByteArrayView command)
 QByteArray XScreenSaverResources::shellQuote(const QString &word)
 {
     const QByteArray bytes = word.toUtf8();
-    bool plain = !bytes.isEmpty();
+    // In xscreensaver's list a leading '-' switches a saver off and a
+    // trailing ':' names a visual: such words are quoted too.
+    bool plain = !bytes.isEmpty() && !bytes.startsWith('-');
     for (char c : bytes) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                        (c >= '0' && c <= '9') || QByteArrayView("_./+-,:@%=").contains(c);
+                        (c >= '0' && c <= '9') || QByteArrayView("_./+-,@%=").contains(c);
         plain = plain && ok;
     }
     if (plain)

@@ -68,10 +68,10 @@ TEST(XScreenSaverResources, ChangesOnlyTheResourceThatIsSet)
     r.setRawValue("lock", "False");
     EXPECT_EQ(r.text(), expected + "lock:\tFalse\n");
 
-    // Without a final line break none is added.
+    // The line added ends with a line break, whatever the last one did.
     XScreenSaverResources bare("timeout:\t0:10:00");
     bare.setRawValue("mode", "one");
-    EXPECT_EQ(bare.text(), QByteArray("timeout:\t0:10:00\nmode:\tone"));
+    EXPECT_EQ(bare.text(), QByteArray("timeout:\t0:10:00\nmode:\tone\n"));
     XScreenSaverResources empty{QByteArray()};
     empty.setRawValue("mode", "off");
     EXPECT_EQ(empty.text(), QByteArray("mode:\toff\n"));
@@ -94,6 +94,12 @@ TEST(XScreenSaverResources, AContinuedValueIsReplacedWhole)
     // A value ending in a backslash does not swallow the next line.
     r.setRawValue("textLiteral", "a\\");
     EXPECT_EQ(XScreenSaverResources(r.text()).rawValue("lock"), QByteArray("True"));
+    // Nor does a file whose last line goes on take in a resource added after it.
+    XScreenSaverResources open("lock:\tTrue \\");
+    open.setRawValue("mode", "off");
+    const XScreenSaverResources back(open.text());
+    EXPECT_EQ(back.rawValue("mode"), QByteArray("off"));
+    EXPECT_EQ(back.rawValue("lock"), QByteArray("True"));
 }
 
 TEST(XScreenSaverResources, EscapesReadBackAsWritten)
@@ -128,6 +134,20 @@ TEST(XScreenSaverResources, TheProgramListIsRewrittenAndReadBack)
     // What follows the list is still there, and so is what came before.
     EXPECT_EQ(back.rawValue("pointerPollTime"), QByteArray("0:00:05"));
     EXPECT_TRUE(back.text().startsWith(kUserFile.left(kUserFile.indexOf("programs:"))));
+
+    // Programs whose names look like the list's own marks keep their names.
+    for (const char *name : {"-x", "GL:", ":", "\"Name\"", "/a\\n b"}) {
+        SCOPED_TRACE(name);
+        const QString program = QString::fromUtf8(name);
+        XScreenSaverResources one;
+        one.setPrograms({XScreenSaverResources::escape(
+            QString::fromUtf8(XScreenSaverResources::shellQuote(program) + " -root"))});
+        const QList<XScreenSaverResources::Program> read =
+            XScreenSaverResources(one.text()).programs();
+        ASSERT_EQ(read.size(), 1);
+        EXPECT_TRUE(read[0].enabled);
+        EXPECT_EQ(read[0].program(), program);
+    }
 }
 
 TEST(XScreenSaverResources, FirstWordsAsTheShellReadsThem)

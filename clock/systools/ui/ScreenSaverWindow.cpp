@@ -162,8 +162,8 @@ void ScreenSaverWindow::write(bool ok)
 {
     if (!ok) {
         m_prompts.message(windowName().trimmed(),
-                          QStringLiteral("Значение не записано: файл настроек заставки "
-                                         "недоступен для записи или не читается."),
+                          QStringLiteral("Значение не записано: файл настроек недоступен "
+                                         "для записи или не может хранить такое значение."),
                           MessageIcon::Error);
         return;
     }
