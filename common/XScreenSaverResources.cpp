@@ -227,6 +227,93 @@ void XScreenSaverResources::setPrograms(const QList<QByteArray> &entries)
     put("programs", std::move(lines));
 }
 
+namespace {
+
+// Whether a text ends in the list's separator: a backslash, not itself
+// escaped, and an "n".
+bool endsWithSeparator(QByteArrayView t)
+{
+    return t.endsWith("\\n") && continues(t.chopped(1));
+}
+
+// An entry line of the list without its separator and continuation.
+QByteArray entryOfLine(QByteArrayView line)
+{
+    QByteArray t = trimBlanks(continues(line) ? line.chopped(1) : line);
+    if (endsWithSeparator(t))
+        t = trimBlanks(QByteArrayView(t).chopped(2));
+    return t;
+}
+
+} // namespace
+
+QList<QByteArray> XScreenSaverResources::entriesNow() const
+{
+    QList<QByteArray> out;
+    for (const Program &p : programs())
+        out.append(p.entry);
+    return out;
+}
+
+void XScreenSaverResources::appendProgram(const QByteArray &entry)
+{
+    QList<QByteArray> entries = entriesNow();
+    entries.append(trimBlanks(entry));
+    const int i = find("programs");
+    QList<QByteArray> *lines = i < 0 ? nullptr : &m_chunks[i].lines;
+    if (lines && lines->size() >= 2 && trimBlanks(lines->last()).isEmpty()) {
+        const QByteArray &before = lines->at(lines->size() - 2);
+        if (continues(before) && endsWithSeparator(trimBlanks(before.chopped(1)))) {
+            QByteArray oneLine = entry;
+            oneLine.replace('\n', "\\n");
+            lines->insert(lines->size() - 1, "\t\t\t\t" + oneLine + "\t\\n\\");
+            if (entriesNow() == entries)
+                return;
+            lines->removeAt(lines->size() - 2);
+        }
+    }
+    setPrograms(entries);
+}
+
+void XScreenSaverResources::enableProgram(qsizetype index)
+{
+    const QList<Program> list = programs();
+    // A lone "-" has no saver to switch on.
+    if (index < 0 || index >= list.size() || list[index].enabled || list[index].entry.size() < 2)
+        return;
+    // The line of that entry, when every entry of the same text has a line
+    // of its own: the n-th such entry is on the n-th such line.
+    const QByteArray &entry = list[index].entry;
+    qsizetype same = 0;
+    qsizetype nth = 0;
+    for (qsizetype j = 0; j < list.size(); ++j) {
+        if (list[j].entry == entry) {
+            nth += j < index ? 1 : 0;
+            ++same;
+        }
+    }
+    QList<QByteArray> &lines = m_chunks[find("programs")].lines;
+    QList<qsizetype> own;
+    for (qsizetype l = 1; l < lines.size(); ++l) {
+        if (entryOfLine(lines[l]) == entry)
+            own.append(l);
+    }
+    QList<QByteArray> entries;
+    for (const Program &p : list)
+        entries.append(p.entry);
+    entries[index] = trimBlanks(QByteArrayView(entries[index]).sliced(1));
+    if (own.size() == same) {
+        const QList<QByteArray> kept = lines;
+        QByteArray &line = lines[own[nth]];
+        line[line.indexOf('-')] = ' ';
+        // Odd layouts (an entry over several lines) are written anew instead.
+        if (entriesNow() == entries)
+            return;
+        lines = kept;
+    }
+    setPrograms(entries);
+}
+
 QString XScreenSaverResources::Program::program() const
 {
     return firstWord(unescapeBytes(command));

@@ -42,6 +42,11 @@ public:
     QList<Program> programs() const;
     // Rewrites the list with these entries, in this order.
     void setPrograms(const QList<QByteArray> &entries);
+    // Adds an entry at the end of the list, as a line of its own where the
+    // list is laid out one entry a line, as xscreensaver writes it.
+    void appendProgram(const QByteArray &entry);
+    // Switches a listed saver on, changing only its line where it has one.
+    void enableProgram(qsizetype index);
 
     // The first word of a command line as /bin/sh reads it.
     static QString firstWord(QByteArrayView command);
@@ -55,6 +60,7 @@ private:
         QList<QByteArray> lines;
     };
     int find(QByteArrayView name) const;
+    QList<QByteArray> entriesNow() const;
     void put(QByteArrayView name, QList<QByteArray> lines);
 
     QList<Chunk> m_chunks;

@@ -66,5 +66,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(entriesOf(again) == more);
     FUZZ_CHECK(programs.last().program() == program);
     FUZZ_CHECK(again.rawValue("mode") == QByteArray("off"));
+
+    // The same saver added and the others switched on in place.
+    const QByteArray added = more.last();
+    XScreenSaverResources inPlace(back.text());
+    inPlace.appendProgram(added);
+    const XScreenSaverResources appended(inPlace.text());
+    FUZZ_CHECK(entriesOf(appended) == more);
+    FUZZ_CHECK(appended.rawValue("timeout") == timeout);
+    // Each switch reads the list again: a few dozen show the same as all.
+    const qsizetype switched = std::min<qsizetype>(more.size(), 24);
+    XScreenSaverResources enabled(appended.text());
+    for (qsizetype i = 0; i < switched; ++i)
+        enabled.enableProgram(i);
+    const XScreenSaverResources on(enabled.text());
+    const QList<XScreenSaverResources::Program> all = on.programs();
+    FUZZ_CHECK(all.size() == more.size());
+    // Each loses one mark; only an entry marked twice (or a lone mark) stays off.
+    const QList<XScreenSaverResources::Program> was = appended.programs();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QByteArray &before = was[i].entry;
+        if (i < switched)
+            FUZZ_CHECK(all[i].enabled || before == "-" ||
+                       trimmedBlanks(before.mid(1)).startsWith('-'));
+        else
+            FUZZ_CHECK(all[i].entry == before);
+    }
+    FUZZ_CHECK(all.last().program() == program);
+    FUZZ_CHECK(on.rawValue("mode") == QByteArray("off"));
     return 0;
 }

@@ -171,3 +171,34 @@ TEST(XScreenSaverResources, FirstWordsAsTheShellReadsThem)
                   w);
     }
 }
+
+TEST(XScreenSaverResources, SaversAreAddedAndSwitchedOnWhateverTheListsLayout)
+{
+    auto entries = [](const XScreenSaverResources &r) {
+        QList<QByteArray> out;
+        for (const XScreenSaverResources::Program &p : XScreenSaverResources(r.text()).programs())
+            out.append((p.enabled ? "+ " : "") + p.entry);
+        return out;
+    };
+    // The list on one line, none at all, and xscreensaver's own layout.
+    const std::vector<std::pair<QByteArray, QList<QByteArray>>> cases = {
+        {"programs:\tmaze -root\\n- qix -root\nlock:\tTrue\n",
+         {"+ maze -root", "+ qix -root", "+ x -root"}},
+        {"lock:\tTrue\n", {"+ x -root"}},
+        {kUserFile,
+         {"+ maze -root", "+ GL: \t\t\t\tsuperquadrics -root", "+ xflame -root",
+          "+ \"Qix (solid)\" \tqix -root -solid", "+ GL: \"My saver\"\t'/opt/my savers/x' -root",
+          "+ x -root"}},
+    };
+    for (const auto &[text, expected] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        XScreenSaverResources r(text);
+        r.appendProgram("x -root");
+        const QList<XScreenSaverResources::Program> list = r.programs();
+        for (qsizetype i = 0; i < list.size(); ++i)
+            r.enableProgram(i);
+        EXPECT_EQ(entries(r), expected);
+        EXPECT_EQ(XScreenSaverResources(r.text()).rawValue("lock"),
+                  text.contains("lock") ? std::optional<QByteArray>("True") : std::nullopt);
+    }
+}

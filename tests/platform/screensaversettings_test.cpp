@@ -90,17 +90,12 @@ TEST_F(ScreenSaverSettingsTest, ChoosingASaverWritesXScreenSaversListAndKeepsThe
         QByteArray after; // the file afterwards
         const char *shown;
     };
+    // Only the new saver's line comes in, before the blank line that ends the list.
     const QByteArray appended = userFileWith(
         {{"mode:\t\trandom", "mode:\tone"},
          {"selected:\t-1", "selected:\t4"},
-         {"programs:\t\t\t\t\t\t\t      \\\n", "programs:\t\\\n"},
-         {"\t\t\t\tmaze -root\t\t\t    \\n\\\n", "\t\tmaze -root\t\\n\\\n"},
-         {"  GL: \t\t\t\tsuperquadrics -root\t\t    \\n\\\n",
-          "\t\tGL: \t\t\t\tsuperquadrics -root\t\\n\\\n"},
-         {"-\t\t\t\txflame -root\t\t\t    \\n\\\n", "\t\t-\t\t\t\txflame -root\t\\n\\\n"},
-         {"  \"Qix (solid)\" \tqix -root -solid\t    \\n\\\n",
-          "\t\t\"Qix (solid)\" \tqix -root -solid\t\\n\\\n"
-          "\t\t'/home/ivan/my saver' -root\t\\n\\\n"}});
+         {"qix -root -solid\t    \\n\\\n", "qix -root -solid\t    \\n\\\n"
+                                           "\t\t\t\t'/home/ivan/my saver' -root\t\\n\\\n"}});
     const std::vector<Case> cases = {
         // Listed: only the choice and the mode change.
         {"/usr/libexec/xscreensaver/qix",
@@ -113,13 +108,7 @@ TEST_F(ScreenSaverSettingsTest, ChoosingASaverWritesXScreenSaversListAndKeepsThe
         {"/usr/lib/xscreensaver/xflame",
          userFileWith({{"mode:\t\trandom", "mode:\tone"},
                        {"selected:\t-1", "selected:\t2"},
-                       {"programs:\t\t\t\t\t\t\t      \\\n", "programs:\t\\\n"},
-                       {"\t\t\t\tmaze -root\t\t\t    \\n\\\n", "\t\tmaze -root\t\\n\\\n"},
-                       {"  GL: \t\t\t\tsuperquadrics -root\t\t    \\n\\\n",
-                        "\t\tGL: \t\t\t\tsuperquadrics -root\t\\n\\\n"},
-                       {"-\t\t\t\txflame -root\t\t\t    \\n\\\n", "\t\txflame -root\t\\n\\\n"},
-                       {"  \"Qix (solid)\" \tqix -root -solid\t    \\n\\\n",
-                        "\t\t\"Qix (solid)\" \tqix -root -solid\t\\n\\\n"}}),
+                       {"-\t\t\t\txflame", " \t\t\t\txflame"}}),
          "xflame"},
         // A program of the same name elsewhere is another program: it is added.
         {"/home/ivan/my saver", appended, "/home/ivan/my saver"},
@@ -206,4 +195,19 @@ TEST_F(ScreenSaverSettingsTest, TheMarqueeTextSharesTheWriter)
     EXPECT_EQ(r.rawValue("selected"), QByteArray("3"));
     EXPECT_EQ(r.programs().size(), 4);
     EXPECT_TRUE(r.text().contains("! my own note \xff kept as bytes\n"));
+}
+
+TEST_F(ScreenSaverSettingsTest, AFileWithoutAListGetsOne)
+{
+    // An almost empty file: xscreensaver's own defaults are in force.
+    test::writeAll(xscreensaver(), "timeout:\t0:05:00\n");
+    ScreenSaverSettings s = settings();
+    EXPECT_EQ(s.saverProgram(), QStringLiteral("random"));
+    ASSERT_TRUE(s.setSaverProgram(QStringLiteral("/usr/libexec/xscreensaver/maze")));
+    const XScreenSaverResources r(file());
+    EXPECT_EQ(r.rawValue("timeout"), QByteArray("0:05:00"));
+    ASSERT_EQ(r.programs().size(), 1);
+    EXPECT_EQ(r.programs()[0].command, QByteArray("/usr/libexec/xscreensaver/maze -root"));
+    EXPECT_EQ(r.rawValue("selected"), QByteArray("0"));
+    EXPECT_EQ(s.saverProgram(), QStringLiteral("/usr/libexec/xscreensaver/maze"));
 }

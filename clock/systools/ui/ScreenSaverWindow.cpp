@@ -126,6 +126,8 @@ ScreenSaverWindow::ScreenSaverWindow(ScreenSaverService &saver, Prompts &prompts
 
     showValues();
     ui::centreOnScreen(this);
+    // The box is where a choice begins.
+    m_choice->setFocus();
 }
 
 void ScreenSaverWindow::showValues()
@@ -137,8 +139,10 @@ void ScreenSaverWindow::showValues()
 
 void ScreenSaverWindow::choose()
 {
+    // The dialog starts in the folder of the path in the box, while it exists.
     const QString current = m_choice->text();
-    const QString start = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
+    const QString folder = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
+    const QString start = QFileInfo(folder).isDir() ? folder : QString();
     const QString file = m_chooseFile(this, start);
     if (!file.isEmpty())
         m_choice->setText(file);

@@ -137,22 +137,15 @@ bool ScreenSaverSettings::setSaverProgram(const QString &program)
             if (sameProgram(list[i].program(), program))
                 index = i;
         }
-        if (index < 0 || !list[index].enabled) {
-            QList<QByteArray> entries;
-            for (const XScreenSaverResources::Program &p : list)
-                entries.append(p.entry);
-            if (index < 0) {
-                // Savers draw on the window xscreensaver gives them with -root;
-                // the path is quoted, as xscreensaver hands the line to /bin/sh.
-                entries.append(XScreenSaverResources::escape(
-                    QString::fromUtf8(XScreenSaverResources::shellQuote(program) + " -root")));
-                index = entries.size() - 1;
-            } else {
-                // A switched-off saver is switched on, or mode one would skip it.
-                QByteArray &entry = entries[index];
-                entry = entry.mid(1).trimmed();
-            }
-            r.setPrograms(entries);
+        if (index < 0) {
+            // Savers draw on the window xscreensaver gives them with -root;
+            // the path is quoted, as xscreensaver hands the line to /bin/sh.
+            r.appendProgram(XScreenSaverResources::escape(
+                QString::fromUtf8(XScreenSaverResources::shellQuote(program) + " -root")));
+            index = list.size();
+        } else if (!list[index].enabled) {
+            // A switched-off saver is switched on, or mode one would skip it.
+            r.enableProgram(index);
         }
         r.setRawValue("selected", QByteArray::number(index));
         r.setRawValue("mode", "one");

@@ -5,6 +5,7 @@
 #include "clock/systools/ui/ScreenSaverWindow.h"
 #include "tests/support/UiFixture.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,14 +164,22 @@ TEST_F(ScreenSaverWindowTest, TheButtonsWriteWhatTheChoiceHolds)
 {
     ScreenSaverWindow *w = open();
     ASSERT_TRUE(w);
-    chosen = QStringLiteral("/opt/my savers/marble");
+    QDir(dir.path()).mkpath(QStringLiteral("my savers"));
+    const QString marble = dir.filePath(QStringLiteral("my savers/marble"));
+    chosen = marble;
     click(button(w, kChoice, QStringLiteral("Выбрать")));
     EXPECT_EQ(w->choiceField()->text(), chosen);
-    // A cancelled dialog leaves the choice; the next one starts at its folder.
+    // A cancelled dialog leaves the choice; the next one starts at its
+    // folder, while that exists.
     chosen.clear();
     click(button(w, kChoice, QStringLiteral("Выбрать")));
-    EXPECT_EQ(w->choiceField()->text(), QStringLiteral("/opt/my savers/marble"));
-    EXPECT_EQ(starts, (QStringList{QString(), QStringLiteral("/opt/my savers")}));
+    EXPECT_EQ(w->choiceField()->text(), marble);
+    w->choiceField()->setText(QStringLiteral("/no such folder/x"));
+    click(button(w, kChoice, QStringLiteral("Выбрать")));
+    EXPECT_EQ(starts,
+              (QStringList{QString(), dir.filePath(QStringLiteral("my savers")), QString()}));
+    chosen = QStringLiteral("/opt/my savers/marble");
+    click(button(w, kChoice, QStringLiteral("Выбрать")));
 
     click(button(w, kSaver, QStringLiteral("Новая")));
     EXPECT_EQ(w->saverField()->text(), QStringLiteral("/opt/my savers/marble"));
