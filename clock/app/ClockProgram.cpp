@@ -46,6 +46,7 @@
 #include "clock/systools/logic/Cleanup.h"
 #include "clock/systools/ui/CleanupSettings.h"
 #include "clock/systools/ui/Wallpapers.h"
+#include "clock/systools/ui/ScreenSaver.h"
 #include "common/CredentialFiles.h"
 #include "common/Prompts.h"
 #include "common/ui/QtTranslations.h"
@@ -208,6 +209,9 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_wallpapers = std::make_unique<systools::Wallpapers>(ctx);
     m_miscTabs->add(almanac::MiscTabs::Wallpaper, systools::WallpaperTab::caption(),
                     [this](ToolWindow &w) { return m_wallpapers->makePage(w); });
+    // The screen saver, its program, the shell and the path; owned by the program.
+    new systools::ScreenSaver(
+        ctx, *m_tools, [this](int t) { m_help->show(t); }, {}, this);
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

@@ -10,6 +10,7 @@ class EchoService;
 class KeyboardLayoutService;
 class OnlineState;
 class PowerService;
+class ScreenSaverService;
 class ShellService;
 class SoundService;
 class SystemClockService;
@@ -32,6 +33,7 @@ struct PlatformServices
     // The ciphers of encrypted files.
     BlockCrypt *crypt = nullptr;
     WallpaperService *wallpaper = nullptr;
+    ScreenSaverService *screenSaver = nullptr;
 };
 
 } // namespace vremix

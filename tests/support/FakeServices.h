@@ -8,6 +8,7 @@
 #include "common/platform/OnlineState.h"
 #include "common/platform/PlatformServices.h"
 #include "common/platform/PowerService.h"
+#include "common/platform/ScreenSaver.h"
 #include "common/platform/Shell.h"
 #include "common/platform/Sound.h"
 #include "common/platform/SystemClock.h"
@@ -355,13 +356,63 @@ public:
     Result answer{true, false, {}};
 };
 
+// A screen saver whose values live in memory. Starts answer from the event
+// loop; a settings run lasts until the test calls endSettings().
+class FakeScreenSaver : public ScreenSaverService
+    void activate(QObject *context, std::function<void(bool)> done) override
+        ++activations;
+        QTimer::singleShot(0, context, [ok = starts, done = std::move(done)] { done(ok); });
+    void configure(QObject *context, std::function<void(bool)> done) override
+        ++configurations;
+        settingsRun = {QPointer<QObject>(context), std::move(done)};
+    void endSettings(bool ran = true)
+        auto [context, done] = std::exchange(settingsRun, {});
+        if (context && done)
+            done(ran);
+    QString saverProgram() override { return saver; }
+    bool setSaverProgram(const QString &program) override
+        written.append(QStringLiteral("saver ") + program);
+        if (writable)
+            saver = program;
+        return writable;
+    bool disableSaver() override
+        written.append(QStringLiteral("saver off"));
+        if (writable)
+            saver = QStringLiteral("none");
+        return writable;
+    QString shell() override { return shellProgram; }
+    bool setShell(const QString &program) override
+        written.append(QStringLiteral("shell ") + program);
+        if (writable)
+            shellProgram = program;
+        return writable;
+    QString installPath() override { return path; }
+    bool setInstallPath(const QString &folder) override
+        written.append(QStringLiteral("path ") + folder);
+        if (writable)
+            path = folder;
+        return writable;
+    bool shellAndPathTakeEffect() const override { return false; }
+
+    QString saver = QStringLiteral("none");
+    QString shellProgram = QStringLiteral("Нету");
+    QString path;
+    bool writable = true;
+    bool starts = true;
+    int activations = 0;
+    int configurations = 0;
+    QStringList written;
+    std::pair<QPointer<QObject>, std::function<void(bool)>> settingsRun;
+};
+
 // Every recorded service at once, as the program's platform.
 struct FakePlatform
 {
     PlatformServices services()
     {
         return {&sound,    &shell,      &power,  &discs, &desktop, &systemClock,
-                &keyboard, &protection, &online, &echo,  &crypt,   &wallpaper};
+                &keyboard, &protection, &online, &echo,  &crypt,   &wallpaper,
+                &screenSaver};
     }
     FakeBlockCrypt crypt;
     FakeSound sound;
@@ -375,6 +426,7 @@ struct FakePlatform
     FakeOnline online;
     FakeEcho echo;
     FakeWallpaper wallpaper;
+    FakeScreenSaver screenSaver;
 };
 
 // The recorded services under their own names, for a fixture to inherit.
@@ -392,6 +444,7 @@ struct RecordedServices
     FakeOnline &online = fakes.online;
     FakeEcho &echo = fakes.echo;
     FakeWallpaper &wallpaper = fakes.wallpaper;
+    FakeScreenSaver &screenSaver = fakes.screenSaver;
 };
 
 } // namespace vremix::test

@@ -4,6 +4,7 @@
 #include "common/platform/PlatformServices.h"
 #include "common/platform/linux/CdromDrives.h"
 #include "common/platform/linux/DesktopPower.h"
+#include "common/platform/linux/DesktopScreenSaver.h"
 #include "common/platform/linux/DesktopShell.h"
 #include "common/platform/linux/DesktopWallpaper.h"
 #include "common/platform/linux/IcmpEcho.h"
@@ -28,14 +29,17 @@ struct LinuxServices
           protection(LazyKeyProtection::modulePath(profile.programDir()),
                      defaultProtectionKeyFile()),
           crypt(LazyBlockCrypt::modulePath(profile.programDir())),
-          wallpaper(qEnvironmentVariable("XDG_CURRENT_DESKTOP"))
+          wallpaper(qEnvironmentVariable("XDG_CURRENT_DESKTOP")),
+          screenSaver(ScreenSaverSettings(desktop.xscreensaverFile(), desktop.platformStoreFile()),
+                      qEnvironmentVariable("XDG_CURRENT_DESKTOP"))
     {
     }
 
     PlatformServices services()
     {
         return {&sound,    &shell,      &desktopPower, &discs, &desktop, &systemClock,
-                &keyboard, &protection, &online,       &echo,  &crypt,   &wallpaper};
+                &keyboard, &protection, &online,       &echo,  &crypt,   &wallpaper,
+                &screenSaver};
     }
 
     LazySoundService sound;
@@ -51,6 +55,7 @@ struct LinuxServices
     IcmpEcho echo;
     LazyBlockCrypt crypt;
     DesktopWallpaper wallpaper;
+    DesktopScreenSaver screenSaver;
 };
 
 } // namespace vremix

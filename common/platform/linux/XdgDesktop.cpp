@@ -1,6 +1,6 @@
 #include "common/platform/linux/XdgDesktop.h"
 
-#include "common/IniFile.h"
+#include "common/platform/linux/ScreenSaverSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,36 +99,7 @@ bool XdgDesktop::closeNote(int note)
 
 bool XdgDesktop::setMarqueeText(const QString &text)
 {
-    QFile xs(xscreensaverFile());
-    if (xs.exists() && xs.open(QIODevice::ReadOnly)) {
-        // xscreensaver keeps one "textLiteral:" resource; a line break inside
-        // it is written as \n.
-        QStringList lines = QString::fromUtf8(xs.readAll()).split(u'\n');
-        xs.close();
-        QString value = text;
-        value.replace(u'\\', QStringLiteral("\\\\")).replace(u'\n', QStringLiteral("\\n"));
-        const QString line = QStringLiteral("textLiteral:\t") + value;
-        bool replaced = false;
-        for (QString &l : lines) {
-            if (l.startsWith(QLatin1String("textLiteral:"))) {
-                l = line;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced)
-            lines.insert(
-                lines.isEmpty() || !lines.last().isEmpty() ? lines.size() : lines.size() - 1, line);
-        QSaveFile out(xscreensaverFile());
-        if (!out.open(QIODevice::WriteOnly))
-            return false;
-        out.write(lines.join(u'\n').toUtf8());
-        return out.commit();
-    }
-    QDir().mkpath(QFileInfo(platformStoreFile()).absolutePath());
-    IniFile store(platformStoreFile());
-    store.writeString(u"Screen Saver.Marquee", u"Text", text);
-    return store.save();
+    return ScreenSaverSettings(xscreensaverFile(), platformStoreFile()).setMarqueeText(text);
 }
 
 } // namespace vremix

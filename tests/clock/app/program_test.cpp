@@ -107,14 +107,9 @@ TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
          {"syncTime", "sync", "syncChoose", "informer", "informerView", "informerSettings",
           "calendar", "infoWindow", "notes", "diary", "events", "misc", "biorhythms"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    for (const char *id :
-         {"cleanup", "bigCleanup", "cleanupSettings", "wallpaper", "wallpaperAuto", "wallpaperNow"})
+    for (const char *id : {"cleanup", "bigCleanup", "cleanupSettings", "wallpaper", "wallpaperAuto",
+                           "wallpaperNow", "saverShellPath", "screenSaver"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-    // Features still to come are greyed and say so.
-    for (const char *id : {"saverShellPath", "screenSaver"}) {
-        EXPECT_FALSE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
-        EXPECT_FALSE(w->action(QString::fromLatin1(id))->toolTip().isEmpty()) << id;
-    }
     EXPECT_EQ(w->action(QStringLiteral("about1"))->text(),
               QStringLiteral("Говорящие часы с будильником"));
 }
