@@ -8,10 +8,10 @@
 #include "common/platform/OnlineState.h"
 #include "common/platform/PlatformServices.h"
 #include "common/platform/PowerService.h"
-#include "common/platform/ScreenSaver.h"
 #include "common/platform/Shell.h"
 #include "common/platform/Sound.h"
 #include "common/platform/SystemClock.h"
+#include "common/platform/ScreenSaver.h"
 #include "common/platform/Wallpaper.h"
 
 #include <QCryptographicHash>
@@ -359,39 +359,55 @@ public:
 // A screen saver whose values live in memory. Starts answer from the event
 // loop; a settings run lasts until the test calls endSettings().
 class FakeScreenSaver : public ScreenSaverService
+{
+public:
     void activate(QObject *context, std::function<void(bool)> done) override
+    {
         ++activations;
         QTimer::singleShot(0, context, [ok = starts, done = std::move(done)] { done(ok); });
+    }
     void configure(QObject *context, std::function<void(bool)> done) override
+    {
         ++configurations;
         settingsRun = {QPointer<QObject>(context), std::move(done)};
+    }
     void endSettings(bool ran = true)
+    {
         auto [context, done] = std::exchange(settingsRun, {});
         if (context && done)
             done(ran);
+    }
     QString saverProgram() override { return saver; }
     bool setSaverProgram(const QString &program) override
+    {
         written.append(QStringLiteral("saver ") + program);
         if (writable)
             saver = program;
         return writable;
+    }
     bool disableSaver() override
+    {
         written.append(QStringLiteral("saver off"));
         if (writable)
             saver = QStringLiteral("none");
         return writable;
+    }
     QString shell() override { return shellProgram; }
     bool setShell(const QString &program) override
+    {
         written.append(QStringLiteral("shell ") + program);
         if (writable)
             shellProgram = program;
         return writable;
+    }
     QString installPath() override { return path; }
     bool setInstallPath(const QString &folder) override
+    {
         written.append(QStringLiteral("path ") + folder);
         if (writable)
             path = folder;
         return writable;
+    }
     bool shellAndPathTakeEffect() const override { return false; }
 
     QString saver = QStringLiteral("none");
