@@ -95,9 +95,24 @@ SettingsDialog::SettingsDialog(const ClockContext &ctx, Placement &placement, Po
     m_tabs->addTab(buildPingTab(), QStringLiteral("Пингование"));
     m_tabs->addTab(buildScrollTab(), QStringLiteral("Бегущая строка"));
     m_tabs->addTab(buildAlarmTab(), QStringLiteral("Будильники"));
+    // Pages of one title share a tab, one under the other in the order given.
     for (const SettingsPageFactory &make : pages) {
         m_pages.push_back(make());
-        m_tabs->addTab(m_pages.back()->create(m_tabs), m_pages.back()->title());
+        const QString title = m_pages.back()->title();
+        int index = -1;
+        for (int i = 0; i < m_tabs->count(); ++i)
+            if (m_tabs->tabText(i) == title)
+                index = i;
+        if (index < 0) {
+            auto *tab = new QWidget(m_tabs);
+            auto *column = new QVBoxLayout(tab);
+            column->addStretch();
+            index = m_tabs->addTab(tab, title);
+        }
+        QWidget *tab = m_tabs->widget(index);
+        auto *column = static_cast<QVBoxLayout *>(tab->layout());
+        column->insertWidget(column->count() - 1, m_pages.back()->create(tab));
+        m_pageTabs.push_back(index);
     }
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -524,8 +539,7 @@ bool SettingsDialog::apply()
         return false;
     for (const auto &page : m_pages) {
         if (!page->apply()) {
-            m_tabs->setCurrentIndex(m_tabs->count() - int(m_pages.size()) +
-                                    int(&page - m_pages.data()));
+            m_tabs->setCurrentIndex(m_pageTabs[size_t(&page - m_pages.data())]);
             return false;
         }
     }

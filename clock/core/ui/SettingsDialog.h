@@ -86,6 +86,8 @@ private:
     PowerActions &m_power;
     std::function<void(int)> m_showHelp;
     std::vector<std::unique_ptr<SettingsPage>> m_pages;
+    // The tab each page sits on.
+    std::vector<int> m_pageTabs;
     QTabWidget *m_tabs = nullptr;
     QPushButton *m_ok = nullptr;
 

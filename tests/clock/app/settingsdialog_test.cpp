@@ -909,12 +909,17 @@ namespace {
 class NamePage : public SettingsPage
 {
 public:
-    NamePage(QStringList &applied, QString &start) : m_applied(applied), m_start(start) {}
-    QString title() const override { return QStringLiteral("Почта"); }
+    NamePage(QStringList &applied, QString &start, QString title = QStringLiteral("Почта"),
+             QString objectName = QStringLiteral("pageName"))
+        : m_applied(applied), m_start(start), m_title(std::move(title)),
+          m_objectName(std::move(objectName))
+    {
+    }
+    QString title() const override { return m_title; }
     QWidget *create(QWidget *parent) override
     {
         m_edit = new QLineEdit(m_start, parent);
-        m_edit->setObjectName(QStringLiteral("pageName"));
+        m_edit->setObjectName(m_objectName);
         return m_edit;
     }
     bool apply() override
@@ -928,6 +933,8 @@ public:
 private:
     QStringList &m_applied;
     QString &m_start;
+    QString m_title;
+    QString m_objectName;
     QLineEdit *m_edit = nullptr;
 };
 
@@ -960,6 +967,51 @@ TEST_F(SettingsDialogTest, ASubsystemAddsItsOwnPage)
     EXPECT_EQ(applied, QStringList{QStringLiteral("petr@example.org")});
     EXPECT_FALSE(m_dialog->isVisible());
     EXPECT_EQ(iniValue(keys::general, u"Формат"), QStringLiteral("hh:nn"));
+}
+
+// Subsystems that give their pages one title share one tab; a page that
+// refuses shows its own tab, wherever it sits.
+TEST_F(SettingsDialogTest, PagesOfOneTitleShareATab)
+{
+    auto w = start();
+    QStringList applied;
+    QString first = QStringLiteral("один"), second = QStringLiteral("два"),
+            third = QStringLiteral("три");
+    CoreWindows &core = w->program.coreWindows();
+    core.addSettingsPage([&] {
+        return std::make_unique<NamePage>(applied, first, QStringLiteral("Дополнительно"),
+                                          QStringLiteral("first"));
+    });
+    core.addSettingsPage([&] { return std::make_unique<NamePage>(applied, third); });
+    core.addSettingsPage([&] {
+        return std::make_unique<NamePage>(applied, second, QStringLiteral("Дополнительно"),
+                                          QStringLiteral("second"));
+    });
+    open(*w);
+    auto *tabs = control<QTabWidget>("tabs");
+    ASSERT_EQ(tabs->count(), 7);
+    EXPECT_EQ(tabs->tabText(5), QStringLiteral("Дополнительно"));
+    EXPECT_EQ(tabs->tabText(6), QStringLiteral("Почта"));
+    // Both pages on the one tab, the first above the second.
+    auto *one = control<QLineEdit>("first");
+    auto *two = control<QLineEdit>("second");
+    EXPECT_EQ(one->parentWidget(), tabs->widget(5));
+    EXPECT_EQ(two->parentWidget(), tabs->widget(5));
+    QLayout *column = tabs->widget(5)->layout();
+    ASSERT_TRUE(column);
+    EXPECT_LT(column->indexOf(one), column->indexOf(two));
+
+    tabs->setCurrentIndex(0);
+    type("second", QString());
+    click("ok");
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_EQ(tabs->currentIndex(), 5);
+    type("second", QStringLiteral("два"));
+    click("ok");
+    EXPECT_EQ(applied,
+              (QStringList{QStringLiteral("один"), QStringLiteral("три"), QStringLiteral("один"),
+                           QStringLiteral("три"), QStringLiteral("два")}));
+    EXPECT_FALSE(m_dialog->isVisible());
 }
 
 TEST(SettingsFields, ProgramChoiceOffersItsThreeKindsInQtsForm)
