@@ -169,12 +169,19 @@ WallpaperTab::WallpaperTab(WallpaperChanger &changer, Dialogs dialogs, QWidget *
     lastRow->addStretch(1);
     changesLayout->addLayout(lastRow, 4, 0);
 
+    // The placement and the changes sit under the list, side by side, so the
+    // tab stays low enough for a 768-pixel screen.
+    auto *settingsRow = new QHBoxLayout;
+    auto *placementColumn = new QVBoxLayout;
+    placementColumn->addWidget(placement);
+    placementColumn->addStretch(1);
+    settingsRow->addLayout(placementColumn);
+    settingsRow->addWidget(changes);
+    listColumn->addLayout(settingsRow);
     auto *right = new QVBoxLayout;
     right->addWidget(previewBox, 0, Qt::AlignHCenter);
     right->addWidget(active);
     right->addWidget(addBox);
-    right->addWidget(placement);
-    right->addWidget(changes);
     right->addStretch(1);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(listColumn, 1);
