@@ -189,6 +189,10 @@ TEST_F(ProgramTest, TheMiscellanyOpensByCtrlRWithTheSunAndMoon)
     ToolWindow *misc = w->tools().find(QStringLiteral("Разное"));
     ASSERT_TRUE(misc);
     EXPECT_EQ(misc->windowTitle(), QStringLiteral("Разное"));
+    // With every tab in, under the skin, the window still fits a laptop's
+    // 1366x768 screen with room for a title bar and a panel.
+    EXPECT_LE(misc->height(), 680);
+    EXPECT_LE(misc->width(), 1300);
     auto *tabs = misc->findChild<QTabWidget *>();
     ASSERT_TRUE(tabs);
     // The working tabs, in the window's order.
