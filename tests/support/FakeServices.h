@@ -8,10 +8,10 @@
 #include "common/platform/OnlineState.h"
 #include "common/platform/PlatformServices.h"
 #include "common/platform/PowerService.h"
+#include "common/platform/ScreenSaver.h"
 #include "common/platform/Shell.h"
 #include "common/platform/Sound.h"
 #include "common/platform/SystemClock.h"
-#include "common/platform/ScreenSaver.h"
 #include "common/platform/Wallpaper.h"
 
 #include <QCryptographicHash>
@@ -426,9 +426,8 @@ struct FakePlatform
 {
     PlatformServices services()
     {
-        return {&sound,    &shell,      &power,  &discs, &desktop, &systemClock,
-                &keyboard, &protection, &online, &echo,  &crypt,   &wallpaper,
-                &screenSaver};
+        return {&sound,      &shell,  &power, &discs, &desktop,   &systemClock, &keyboard,
+                &protection, &online, &echo,  &crypt, &wallpaper, &screenSaver};
     }
     FakeBlockCrypt crypt;
     FakeSound sound;

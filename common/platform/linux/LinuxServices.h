@@ -37,9 +37,8 @@ struct LinuxServices
 
     PlatformServices services()
     {
-        return {&sound,    &shell,      &desktopPower, &discs, &desktop, &systemClock,
-                &keyboard, &protection, &online,       &echo,  &crypt,   &wallpaper,
-                &screenSaver};
+        return {&sound,      &shell,  &desktopPower, &discs, &desktop,   &systemClock, &keyboard,
+                &protection, &online, &echo,         &crypt, &wallpaper, &screenSaver};
     }
 
     LazySoundService sound;
