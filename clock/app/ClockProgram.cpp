@@ -29,9 +29,11 @@
 #include "clock/core/ui/KeyboardIndicator.h"
 #include "clock/core/ui/MainWindow.h"
 #include "clock/core/ui/MessageWindow.h"
+#include "clock/core/ui/NotificationsPage.h"
 #include "clock/core/ui/PopupMenu.h"
 #include "clock/core/ui/ToolWindowHost.h"
 #include "clock/games/ui/Games.h"
+#include "clock/net/logic/DesktopFirstNotice.h"
 #include "clock/net/logic/MailCheck.h"
 #include "clock/net/logic/TimeSync.h"
 #include "clock/net/ui/Informers.h"
@@ -151,8 +153,11 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
         std::make_unique<calc::CalculatorTools>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_calculators = std::make_unique<calc::Calculators>(ctx, *m_tools,
                                                         [this](int topic) { m_help->show(topic); });
+    m_coreWindows->addSettingsPage(
+        [this] { return std::make_unique<NotificationsPage>(*m_store); });
     m_mailNotice = std::make_unique<net::NoticeBox>();
-    m_mail = std::make_unique<net::MailCheck>(ctx, *m_mailNotice, [this] {
+    m_mailOnDesktop = std::make_unique<net::DesktopFirstNotice>(ctx, *m_mailNotice);
+    m_mail = std::make_unique<net::MailCheck>(ctx, *m_mailOnDesktop, [this] {
         m_tools->open(net::MailSettingsWindow::windowName(), [this] {
             return new net::MailSettingsWindow(
                 *m_mail, m_env.platform.protection, *m_prompts, m_ctx->display.decimalSeparator,
@@ -161,7 +166,8 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     });
     m_sms = std::make_unique<net::SmsSender>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_pingBox = std::make_unique<net::NoticeBox>(QMessageBox::Warning, QStringLiteral("ping"));
-    m_pingReporter = std::make_unique<net::PingReporter>(ctx, *m_pingBox);
+    m_pingOnDesktop = std::make_unique<net::DesktopFirstNotice>(ctx, *m_pingBox);
+    m_pingReporter = std::make_unique<net::PingReporter>(ctx, *m_pingOnDesktop);
     m_ping = std::make_unique<net::PingMonitor>(ctx, *m_pingReporter);
     // No ping may outlive the program.
     connect(m_lifetime.get(), &ProgramLifetime::stopping, m_ping.get(), &net::PingMonitor::stop);

@@ -18,6 +18,7 @@ class Calculators;
 
 namespace vremix::net {
 class MailCheck;
+class DesktopFirstNotice;
 class NoticeBox;
 class PingMonitor;
 class PingReporter;
@@ -143,9 +144,11 @@ private:
     std::unique_ptr<calc::CalculatorTools> m_calculatorTools;
     std::unique_ptr<calc::Calculators> m_calculators;
     std::unique_ptr<net::NoticeBox> m_mailNotice;
+    std::unique_ptr<net::DesktopFirstNotice> m_mailOnDesktop;
     std::unique_ptr<net::MailCheck> m_mail;
     std::unique_ptr<net::SmsSender> m_sms;
     std::unique_ptr<net::NoticeBox> m_pingBox;
+    std::unique_ptr<net::DesktopFirstNotice> m_pingOnDesktop;
     std::unique_ptr<net::PingReporter> m_pingReporter;
     std::unique_ptr<net::PingMonitor> m_ping;
     std::unique_ptr<net::TimeSync> m_timeSync;

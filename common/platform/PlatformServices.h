@@ -8,6 +8,7 @@ class DesktopServices;
 class DiscDrives;
 class EchoService;
 class KeyboardLayoutService;
+class NotificationService;
 class OnlineState;
 class PowerService;
 class ScreenSaverService;
@@ -34,6 +35,8 @@ struct PlatformServices
     BlockCrypt *crypt = nullptr;
     WallpaperService *wallpaper = nullptr;
     ScreenSaverService *screenSaver = nullptr;
+    // Notices on the desktop instead of boxes, when the user asks for them.
+    NotificationService *notifications = nullptr;
 };
 
 } // namespace vremix

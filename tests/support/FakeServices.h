@@ -5,6 +5,7 @@
 #include "common/platform/Desktop.h"
 #include "common/platform/Echo.h"
 #include "common/platform/KeyboardLayout.h"
+#include "common/platform/Notifications.h"
 #include "common/platform/OnlineState.h"
 #include "common/platform/PlatformServices.h"
 #include "common/platform/PowerService.h"
@@ -421,13 +422,33 @@ public:
     std::pair<QPointer<QObject>, std::function<void(bool)>> settingsRun;
 };
 
+// Records the notices; with `answers` false no desktop service takes them.
+class FakeNotifications : public NotificationService
+{
+public:
+    struct Sent
+    {
+        QString summary;
+        QString body;
+        bool operator==(const Sent &) const = default;
+    };
+    void notify(const QString &summary, const QString &body, QObject *context,
+                std::function<void(bool shown)> done) override
+    {
+        sent.append({summary, body});
+        QTimer::singleShot(0, context, [ok = answers, done = std::move(done)] { done(ok); });
+    }
+    QList<Sent> sent;
+    bool answers = true;
+};
+
 // Every recorded service at once, as the program's platform.
 struct FakePlatform
 {
     PlatformServices services()
     {
         return {&sound,      &shell,  &power, &discs, &desktop,   &systemClock, &keyboard,
-                &protection, &online, &echo,  &crypt, &wallpaper, &screenSaver};
+                &protection, &online, &echo,  &crypt, &wallpaper, &screenSaver, &notifications};
     }
     FakeBlockCrypt crypt;
     FakeSound sound;
@@ -442,6 +463,7 @@ struct FakePlatform
     FakeEcho echo;
     FakeWallpaper wallpaper;
     FakeScreenSaver screenSaver;
+    FakeNotifications notifications;
 };
 
 // The recorded services under their own names, for a fixture to inherit.
@@ -460,6 +482,7 @@ struct RecordedServices
     FakeEcho &echo = fakes.echo;
     FakeWallpaper &wallpaper = fakes.wallpaper;
     FakeScreenSaver &screenSaver = fakes.screenSaver;
+    FakeNotifications &notifications = fakes.notifications;
 };
 
 } // namespace vremix::test

@@ -7,6 +7,7 @@
 #include "clock/calc/ui/StopwatchWindow.h"
 #include "clock/core/logic/ClockApp.h"
 #include "clock/core/logic/ClockContext.h"
+#include "clock/core/logic/DesktopNotice.h"
 #include "clock/core/logic/MenuBinder.h"
 #include "clock/core/logic/SettingsStore.h"
 #include "clock/core/logic/Speech.h"
@@ -60,9 +61,11 @@ CalculatorTools::CalculatorTools(const clock::ClockContext &ctx, clock::ToolWind
             return new StopwatchWindow(
                 [this] {
                     m_ctx.platform.sound->play({clock::chimePiece()});
-                    m_ctx.prompts.message(QStringLiteral("Таймер"),
-                                          QStringLiteral("Обратный отсчет окончен!"),
-                                          MessageIcon::Information, true);
+                    const QString title = QStringLiteral("Таймер");
+                    const QString text = QStringLiteral("Обратный отсчет окончен!");
+                    clock::noticeOrBox(m_ctx, this, title, text, [this, title, text] {
+                        m_ctx.prompts.message(title, text, MessageIcon::Information, true);
+                    });
                 },
                 [this](const QString &text) { showError(text); });
         });

@@ -155,6 +155,13 @@ struct InfoWindowSettings
     bool operator==(const InfoWindowSettings &) const = default;
 };
 
+// Options beyond the classic clock, all off unless the user turns them on.
+struct AdvancedSettings
+{
+    bool desktopNotifications = false;
+    bool operator==(const AdvancedSettings &) const = default;
+};
+
 // Every setting of the clock core, as kept in memory from start to exit.
 struct ClockSettings
 {
@@ -169,6 +176,7 @@ struct ClockSettings
     PowerSettings power;
     PingSettings ping;
     InfoWindowSettings info;
+    AdvancedSettings advanced;
     bool operator==(const ClockSettings &) const = default;
 };
 
@@ -179,6 +187,7 @@ inline constexpr QStringView general = u"Настройки";
 inline constexpr QStringView sayTime = u"Скажи_время";
 inline constexpr QStringView power = u"Выключение";
 inline constexpr QStringView scrollLine = u"Бегущая_строка";
+inline constexpr QStringView advanced = u"Дополнительно";
 } // namespace keys
 
 } // namespace vremix::clock

@@ -2,6 +2,7 @@
 
 #include "clock/core/logic/ClockApp.h"
 #include "clock/core/logic/ClockContext.h"
+#include "clock/core/logic/DesktopNotice.h"
 #include "clock/core/logic/MenuBinder.h"
 #include "clock/core/logic/SettingsStore.h"
 #include "clock/core/logic/Speech.h"
@@ -64,7 +65,10 @@ void Reminders::showReminder()
 {
     const ReminderSettings &r = m_ctx.store.get().reminder;
     if (!r.fullScreen) {
-        m_ctx.prompts.message(QStringLiteral("Сообщение"), r.text, MessageIcon::Information, true);
+        const QString title = QStringLiteral("Сообщение");
+        noticeOrBox(m_ctx, this, title, r.text, [this, title, text = r.text] {
+            m_ctx.prompts.message(title, text, MessageIcon::Information, true);
+        });
         return;
     }
     m_showFullScreen(r.text);
@@ -104,8 +108,10 @@ void Reminders::quickDue(int index)
     m_quick[index].stop();
     m_ctx.menu.setEnabled(quickId(index), true, {});
     m_ctx.platform.sound->play({chimePiece()});
-    m_ctx.prompts.message(QStringLiteral("Быстрое напоминание"), m_quickTexts[index],
-                          MessageIcon::Information, true);
+    const QString title = QStringLiteral("Быстрое напоминание");
+    noticeOrBox(m_ctx, this, title, m_quickTexts[index], [this, title, text = m_quickTexts[index]] {
+        m_ctx.prompts.message(title, text, MessageIcon::Information, true);
+    });
 }
 
 } // namespace vremix::clock

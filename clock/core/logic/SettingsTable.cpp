@@ -55,6 +55,13 @@ public:
     {
         add(keys::general, key, kind, {}, std::move(field));
     }
+    // A key the classic clock never had.
+    void newBoolean(QStringView section, const QString &key, bool def,
+                    std::function<bool &(R &)> field)
+    {
+        add(section, key, SettingKind::Bool, def, std::move(field));
+        m_out.back().onlyOnceSet = true;
+    }
 
 private:
     template <class F>
@@ -267,6 +274,10 @@ QList<ClockKey> buildClockTable()
             keys::scrollLine, QString::number(i + 1),
             QStringLiteral("Нет текста"), [i](S & s) -> auto & { return s.desktop.scrollTexts[i]; },
             false);
+
+    r.newBoolean(
+        keys::advanced, QStringLiteral("Уведомления"), false,
+        [](S & s) -> auto & { return s.advanced.desktopNotifications; });
     return t;
 }
 
@@ -458,6 +469,13 @@ template <class R> void applyDefaults(const QList<SettingKey<R>> &table, R &r)
     }
 }
 
+template <class R> bool atDefault(const SettingKey<R> &k, R &r)
+{
+    R fresh = r;
+    applyDefaults(QList<SettingKey<R>>{k}, fresh);
+    return fresh == r;
+}
+
 } // namespace
 
 const QList<ClockKey> &clockKeyTable()
@@ -507,8 +525,11 @@ void storeSettings(const ClockSettings &settings, IniFile &ini)
     // The table's accessors take a mutable record; a copy keeps the caller's untouched.
     ClockSettings s = settings;
     for (const ClockKey &k : clockKeyTable()) {
-        if (k.saved)
-            writeKey(ini, k.section, k, s);
+        if (!k.saved)
+            continue;
+        if (k.onlyOnceSet && !ini.valueExists(k.section, k.key) && atDefault(k, s))
+            continue;
+        writeKey(ini, k.section, k, s);
     }
 }
 

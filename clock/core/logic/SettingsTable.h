@@ -52,6 +52,10 @@ template <class Record> struct SettingKey
     SettingField<Record> field;
     // False for keys that are read at start and written only by their owner.
     bool saved = true;
+    // True for keys the classic clock never had: written only once set away
+    // from the default or already in the file, so an untouched file stays as
+    // the classic clock writes it.
+    bool onlyOnceSet = false;
 };
 
 using ClockKey = SettingKey<ClockSettings>;

@@ -3,6 +3,7 @@
 #include "common/Profile.h"
 #include "common/platform/PlatformServices.h"
 #include "common/platform/linux/CdromDrives.h"
+#include "common/platform/linux/DesktopNotifications.h"
 #include "common/platform/linux/DesktopPower.h"
 #include "common/platform/linux/DesktopScreenSaver.h"
 #include "common/platform/linux/DesktopShell.h"
@@ -31,14 +32,16 @@ struct LinuxServices
           crypt(LazyBlockCrypt::modulePath(profile.programDir())),
           wallpaper(qEnvironmentVariable("XDG_CURRENT_DESKTOP")),
           screenSaver(ScreenSaverSettings(desktop.xscreensaverFile(), desktop.platformStoreFile()),
-                      qEnvironmentVariable("XDG_CURRENT_DESKTOP"))
+                      qEnvironmentVariable("XDG_CURRENT_DESKTOP")),
+          notifications(QStringLiteral("Vremix"), QString())
     {
     }
 
     PlatformServices services()
     {
-        return {&sound,      &shell,  &desktopPower, &discs, &desktop,   &systemClock, &keyboard,
-                &protection, &online, &echo,         &crypt, &wallpaper, &screenSaver};
+        return {&sound,       &shell,     &desktopPower, &discs,        &desktop,
+                &systemClock, &keyboard,  &protection,   &online,       &echo,
+                &crypt,       &wallpaper, &screenSaver,  &notifications};
     }
 
     LazySoundService sound;
@@ -55,6 +58,7 @@ struct LinuxServices
     LazyBlockCrypt crypt;
     DesktopWallpaper wallpaper;
     DesktopScreenSaver screenSaver;
+    DesktopNotifications notifications;
 };
 
 } // namespace vremix

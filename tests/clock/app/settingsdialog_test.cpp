@@ -128,9 +128,10 @@ TEST_F(SettingsDialogTest, MenuItemOpensOneDialogWithItsCaptions)
     QStringList tabTexts;
     for (int i = 0; i < tabs->count(); ++i)
         tabTexts << tabs->tabText(i);
-    EXPECT_EQ(tabTexts, (QStringList{QStringLiteral("Общие"), QStringLiteral("Автовыключение"),
-                                     QStringLiteral("Пингование"), QStringLiteral("Бегущая строка"),
-                                     QStringLiteral("Будильники")}));
+    EXPECT_EQ(tabTexts,
+              (QStringList{QStringLiteral("Общие"), QStringLiteral("Автовыключение"),
+                           QStringLiteral("Пингование"), QStringLiteral("Бегущая строка"),
+                           QStringLiteral("Будильники"), QStringLiteral("Дополнительно")}));
 
     QStringList toolbar;
     for (const QPushButton *b : control<QToolBar>("toolbar")->findChildren<QPushButton *>())
@@ -949,8 +950,8 @@ TEST_F(SettingsDialogTest, ASubsystemAddsItsOwnPage)
         [&] { return std::make_unique<NamePage>(applied, startText); });
     open(*w);
     auto *tabs = control<QTabWidget>("tabs");
-    ASSERT_EQ(tabs->count(), 6);
-    EXPECT_EQ(tabs->tabText(5), QStringLiteral("Почта"));
+    ASSERT_EQ(tabs->count(), 7);
+    EXPECT_EQ(tabs->tabText(6), QStringLiteral("Почта"));
     EXPECT_EQ(text("pageName"), QStringLiteral("ivan@example.org"));
 
     // The page applies after the dialog's own steps; a refusal keeps "ОК!"
@@ -959,7 +960,7 @@ TEST_F(SettingsDialogTest, ASubsystemAddsItsOwnPage)
     type("pageName", QString());
     click("ok");
     EXPECT_TRUE(m_dialog->isVisible());
-    EXPECT_EQ(tabs->currentIndex(), 5);
+    EXPECT_EQ(tabs->currentIndex(), 6);
     EXPECT_EQ(w->settings().face.format, QStringLiteral("hh:nn"));
     EXPECT_EQ(iniValue(keys::general, u"Формат"), QStringLiteral("(none)"));
     type("pageName", QStringLiteral("petr@example.org"));
@@ -1029,4 +1030,37 @@ TEST(SettingsFields, ProgramChoiceOffersItsThreeKindsInQtsForm)
                                   QStringLiteral("Хранители экрана")}));
     EXPECT_TRUE(filters.first().endsWith(QStringLiteral("(*)")));
     EXPECT_TRUE(filters.last().endsWith(QStringLiteral("(*.scr)")));
+}
+
+// The clock's own part of "Дополнительно": desktop notifications, off in a
+// fresh clock; turned on, a quick reminder goes to the desktop, not a box.
+TEST_F(SettingsDialogTest, DesktopNotificationsAreTurnedOnFromTheirTab)
+{
+    auto w = start();
+    open(*w);
+    auto *tabs = control<QTabWidget>("tabs");
+    ASSERT_EQ(tabs->tabText(5), QStringLiteral("Дополнительно"));
+    auto *group = control<QGroupBox>("notificationsGroup");
+    EXPECT_EQ(group->parentWidget(), tabs->widget(5));
+    auto *box = control<QCheckBox>("desktopNotifications");
+    EXPECT_EQ(box->text(), QStringLiteral("Уведомления рабочего стола вместо окон"));
+    EXPECT_FALSE(box->isChecked());
+    click("ok");
+    EXPECT_EQ(iniValue(keys::advanced, u"Уведомления"), QStringLiteral("(none)"));
+
+    reopen(*w);
+    check("desktopNotifications", true);
+    click("ok");
+    EXPECT_TRUE(w->settings().advanced.desktopNotifications);
+    EXPECT_EQ(iniValue(keys::advanced, u"Уведомления"), QStringLiteral("1"));
+
+    prompts.inputAnswers = {QStringLiteral("1"), QStringLiteral("Чайник")};
+    const qsizetype boxes = prompts.messages.size();
+    w->action(QStringLiteral("quick1"))->trigger();
+    fire(w->program.reminders().quickTimer(0));
+    QTest::qWait(0);
+    ASSERT_EQ(notifications.sent.size(), 1);
+    EXPECT_EQ(notifications.sent[0].summary, QStringLiteral("Быстрое напоминание"));
+    EXPECT_EQ(notifications.sent[0].body, QStringLiteral("Чайник"));
+    EXPECT_EQ(prompts.messages.size(), boxes);
 }

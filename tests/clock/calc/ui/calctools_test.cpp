@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -493,6 +494,32 @@ TEST_F(CalcToolsTest, TimerCountsUpAndDownToItsEnd)
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->seconds()->text() == QStringLiteral("2"); }, 4000));
     w->close();
     EXPECT_FALSE(w->isRunning());
+}
+
+TEST_F(CalcToolsTest, TheTimersEndGoesToTheDesktopWhenAsked)
+{
+    // With desktop notifications on, the end is a notice; with no service
+    // to take it, the box after all.
+    start(QStringLiteral("[Дополнительно]\r\nУведомления=1\r\n"));
+    auto *w = open<StopwatchWindow>("timer");
+    ASSERT_TRUE(w);
+    for (const bool answers : {true, false}) {
+        notifications.answers = answers;
+        notifications.sent.clear();
+        prompts.messages.clear();
+        w->down()->setChecked(true);
+        w->seconds()->setText(QStringLiteral("1"));
+        findButton(w, QStringLiteral("Старт"))->click();
+        w->tick();
+        w->tick(); // at zero: the end
+        QCoreApplication::processEvents();
+        ASSERT_EQ(notifications.sent.size(), 1) << answers;
+        EXPECT_EQ(notifications.sent[0],
+                  (test::FakeNotifications::Sent{QStringLiteral("Таймер"),
+                                                 QStringLiteral("Обратный отсчет окончен!")}));
+        EXPECT_EQ(prompts.messages.size(), answers ? 0 : 1);
+    }
+    EXPECT_EQ(prompts.messages.last().text, QStringLiteral("Обратный отсчет окончен!"));
 }
 
 TEST_F(CalcToolsTest, TimerDoesNotCatchUpTheTicksAnErrorBoxHeldUp)

@@ -284,6 +284,28 @@ TEST_F(SettingsTest, SaveLeavesOtherOwnersKeysAlone)
     EXPECT_EQ(ini.sections().first(), QStringLiteral("ВК"));
 }
 
+TEST_F(SettingsTest, NewKeysStayOutOfTheFileUntilTurnedOn)
+{
+    // The classic clock's file is left without the new section while the
+    // options keep their defaults; once on, the key stays, also when off again.
+    ClockSettings s = defaultSettings();
+    ASSERT_TRUE(save(s));
+    EXPECT_FALSE(IniFile(file()).sectionExists(u"Дополнительно"));
+    EXPECT_FALSE(load().advanced.desktopNotifications);
+
+    s.advanced.desktopNotifications = true;
+    ASSERT_TRUE(save(s));
+    EXPECT_EQ(IniFile(file()).readString(u"Дополнительно", u"Уведомления", {}),
+              QStringLiteral("1"));
+    EXPECT_TRUE(load().advanced.desktopNotifications);
+
+    s.advanced.desktopNotifications = false;
+    ASSERT_TRUE(save(s));
+    EXPECT_EQ(IniFile(file()).readString(u"Дополнительно", u"Уведомления", {}),
+              QStringLiteral("0"));
+    EXPECT_FALSE(load().advanced.desktopNotifications);
+}
+
 TEST_F(SettingsTest, AtMostFiftyAlarmsAreHeld)
 {
     QString text = QStringLiteral("[Настройки]\r\nВсего_будильников=60\r\n");
