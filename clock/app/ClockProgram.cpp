@@ -30,6 +30,7 @@
 #include "clock/core/ui/MainWindow.h"
 #include "clock/core/ui/MessageWindow.h"
 #include "clock/core/ui/PopupMenu.h"
+#include "clock/core/ui/SnoozePage.h"
 #include "clock/core/ui/ToolWindowHost.h"
 #include "clock/games/ui/Games.h"
 #include "clock/net/logic/MailCheck.h"
@@ -45,8 +46,8 @@
 #include "clock/organizer/ui/Notebook.h"
 #include "clock/systools/logic/Cleanup.h"
 #include "clock/systools/ui/CleanupSettings.h"
-#include "clock/systools/ui/Wallpapers.h"
 #include "clock/systools/ui/ScreenSaver.h"
+#include "clock/systools/ui/Wallpapers.h"
 #include "common/CredentialFiles.h"
 #include "common/Prompts.h"
 #include "common/ui/QtTranslations.h"
@@ -69,6 +70,12 @@ public:
     {
         m_beforeWindow();
         m_inner.message(title, text, icon, topmost);
+    }
+    bool messageOr(const QString &title, const QString &text, const QString &otherButton,
+                   MessageIcon icon, bool topmost) override
+    {
+        m_beforeWindow();
+        return m_inner.messageOr(title, text, otherButton, icon, topmost);
     }
     bool askYesNo(const QString &title, const QString &text, MessageIcon icon) override
     {
@@ -147,6 +154,7 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_help = std::make_unique<HelpTopics>(ctx, *m_tools);
     m_coreWindows =
         std::make_unique<CoreWindows>(ctx, *m_tools, *m_help, *m_placement, *m_power, *m_journal);
+    m_coreWindows->addSettingsPage([this] { return std::make_unique<SnoozePage>(*m_store); });
     m_calculatorTools =
         std::make_unique<calc::CalculatorTools>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_calculators = std::make_unique<calc::Calculators>(ctx, *m_tools,

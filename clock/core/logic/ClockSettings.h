@@ -15,6 +15,8 @@ inline constexpr int kSayTimeSlots = 10;
 inline constexpr int kNotes = 5;
 inline constexpr int kScrollTexts = 5;
 inline constexpr int kRememberedPositions = 3;
+inline constexpr int kSnoozeMinMinutes = 1;
+inline constexpr int kSnoozeMaxMinutes = 60;
 
 // The settings of the clock core, grouped by the feature that uses them. Every
 // member starts empty here: the defaults, like the keys, are declared once, in
@@ -155,6 +157,15 @@ struct InfoWindowSettings
     bool operator==(const InfoWindowSettings &) const = default;
 };
 
+// Beyond the older program, off unless turned on: the button that rings an
+// alarm again a few minutes later.
+struct SnoozeSettings
+{
+    bool on = false;
+    int minutes = 0; // kSnoozeMinMinutes … kSnoozeMaxMinutes
+    bool operator==(const SnoozeSettings &) const = default;
+};
+
 // Every setting of the clock core, as kept in memory from start to exit.
 struct ClockSettings
 {
@@ -169,6 +180,7 @@ struct ClockSettings
     PowerSettings power;
     PingSettings ping;
     InfoWindowSettings info;
+    SnoozeSettings snooze;
     bool operator==(const ClockSettings &) const = default;
 };
 
@@ -179,6 +191,8 @@ inline constexpr QStringView general = u"Настройки";
 inline constexpr QStringView sayTime = u"Скажи_время";
 inline constexpr QStringView power = u"Выключение";
 inline constexpr QStringView scrollLine = u"Бегущая_строка";
+// Options the older program does not have; it ignores the section.
+inline constexpr QStringView extra = u"Дополнительно";
 } // namespace keys
 
 } // namespace vremix::clock

@@ -25,6 +25,15 @@ public:
     {
         add(section, key, kind, def, std::move(field));
     }
+    // A key of the options the older program lacks: see SettingKey::onceSet.
+    void extraNumber(const QString &key, SettingKind kind, int def, std::function<int &(R &)> field)
+    {
+        add(keys::extra, key, kind, def, std::move(field), true, true);
+    }
+    void extraBoolean(const QString &key, bool def, std::function<bool &(R &)> field)
+    {
+        add(keys::extra, key, SettingKind::Bool, def, std::move(field), true, true);
+    }
     void int16(QStringView section, const QString &key, int def,
                std::function<std::int16_t &(R &)> field)
     {
@@ -59,7 +68,7 @@ public:
 private:
     template <class F>
     void add(QStringView section, const QString &key, SettingKind kind, SettingDefault def, F field,
-             bool saved = true)
+             bool saved = true, bool onceSet = false)
     {
         SettingKey<R> k;
         k.section = section.toString();
@@ -68,6 +77,7 @@ private:
         k.def = std::move(def);
         k.field = std::move(field);
         k.saved = saved;
+        k.onceSet = onceSet;
         m_out.push_back(std::move(k));
     }
 
@@ -267,6 +277,12 @@ QList<ClockKey> buildClockTable()
             keys::scrollLine, QString::number(i + 1),
             QStringLiteral("Нет текста"), [i](S & s) -> auto & { return s.desktop.scrollTexts[i]; },
             false);
+
+    r.extraBoolean(
+        QStringLiteral("Отложить_будильник"), false, [](S & s) -> auto & { return s.snooze.on; });
+    r.extraNumber(
+        QStringLiteral("Отложить_минут"), K::Minutes, 10,
+        [](S & s) -> auto & { return s.snooze.minutes; });
     return t;
 }
 
@@ -362,6 +378,10 @@ void readKey(const IniFile &ini, const QString &section, const SettingKey<R> &k,
         at<int>(k, r) = readRanged(ini, section, k.key, std::get<int>(k.def), 1,
                                    std::numeric_limits<int>::max());
         break;
+    case SettingKind::Minutes:
+        at<int>(k, r) = readRanged(ini, section, k.key, std::get<int>(k.def), kSnoozeMinMinutes,
+                                   kSnoozeMaxMinutes);
+        break;
     case SettingKind::Int16: {
         const int def = std::get<int>(k.def);
         at<std::int16_t>(k, r) =
@@ -400,6 +420,7 @@ template <class R> void writeKey(IniFile &ini, const QString &section, const Set
     case SettingKind::Coordinate:
     case SettingKind::Size:
     case SettingKind::Positive:
+    case SettingKind::Minutes:
         ini.writeInteger(section, k.key, at<int>(k, r));
         break;
     case SettingKind::Int16:
@@ -435,6 +456,7 @@ template <class R> void applyDefaults(const QList<SettingKey<R>> &table, R &r)
         case SettingKind::Coordinate:
         case SettingKind::Size:
         case SettingKind::Positive:
+        case SettingKind::Minutes:
             at<int>(k, r) = std::get<int>(k.def);
             break;
         case SettingKind::Int16:
@@ -455,6 +477,20 @@ template <class R> void applyDefaults(const QList<SettingKey<R>> &table, R &r)
             at<QList<AlarmRecord>>(k, r).clear();
             break;
         }
+    }
+}
+
+// Whether the key holds its default; only the kinds of onceSet keys are asked.
+bool atDefault(const ClockKey &k, ClockSettings &s)
+{
+    switch (k.kind) {
+    case SettingKind::Bool:
+        return at<bool>(k, s) == std::get<bool>(k.def);
+    case SettingKind::Integer:
+    case SettingKind::Minutes:
+        return at<int>(k, s) == std::get<int>(k.def);
+    default:
+        return false;
     }
 }
 
@@ -507,8 +543,11 @@ void storeSettings(const ClockSettings &settings, IniFile &ini)
     // The table's accessors take a mutable record; a copy keeps the caller's untouched.
     ClockSettings s = settings;
     for (const ClockKey &k : clockKeyTable()) {
-        if (k.saved)
-            writeKey(ini, k.section, k, s);
+        if (!k.saved)
+            continue;
+        if (k.onceSet && atDefault(k, s) && !ini.valueExists(k.section, k.key))
+            continue;
+        writeKey(ini, k.section, k, s);
     }
 }
 

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -128,9 +129,10 @@ TEST_F(SettingsDialogTest, MenuItemOpensOneDialogWithItsCaptions)
     QStringList tabTexts;
     for (int i = 0; i < tabs->count(); ++i)
         tabTexts << tabs->tabText(i);
-    EXPECT_EQ(tabTexts, (QStringList{QStringLiteral("Общие"), QStringLiteral("Автовыключение"),
-                                     QStringLiteral("Пингование"), QStringLiteral("Бегущая строка"),
-                                     QStringLiteral("Будильники")}));
+    EXPECT_EQ(tabTexts,
+              (QStringList{QStringLiteral("Общие"), QStringLiteral("Автовыключение"),
+                           QStringLiteral("Пингование"), QStringLiteral("Бегущая строка"),
+                           QStringLiteral("Будильники"), QStringLiteral("Дополнительно")}));
 
     QStringList toolbar;
     for (const QPushButton *b : control<QToolBar>("toolbar")->findChildren<QPushButton *>())
@@ -157,6 +159,7 @@ TEST_F(SettingsDialogTest, MenuItemOpensOneDialogWithItsCaptions)
         {"pingListGroup", QStringLiteral("Пингуемые адреса")},
         {"alarmDateGroup", QStringLiteral("Дата")},
         {"alarmRunGroup", QStringLiteral("Запуск программы")},
+        {"snoozeGroup", QStringLiteral("Будильник")},
     };
     for (const auto &g : groups)
         EXPECT_EQ(control<QGroupBox>(g.group)->title(), g.title) << g.group;
@@ -949,8 +952,8 @@ TEST_F(SettingsDialogTest, ASubsystemAddsItsOwnPage)
         [&] { return std::make_unique<NamePage>(applied, startText); });
     open(*w);
     auto *tabs = control<QTabWidget>("tabs");
-    ASSERT_EQ(tabs->count(), 6);
-    EXPECT_EQ(tabs->tabText(5), QStringLiteral("Почта"));
+    ASSERT_EQ(tabs->count(), 7);
+    EXPECT_EQ(tabs->tabText(6), QStringLiteral("Почта"));
     EXPECT_EQ(text("pageName"), QStringLiteral("ivan@example.org"));
 
     // The page applies after the dialog's own steps; a refusal keeps "ОК!"
@@ -959,7 +962,7 @@ TEST_F(SettingsDialogTest, ASubsystemAddsItsOwnPage)
     type("pageName", QString());
     click("ok");
     EXPECT_TRUE(m_dialog->isVisible());
-    EXPECT_EQ(tabs->currentIndex(), 5);
+    EXPECT_EQ(tabs->currentIndex(), 6);
     EXPECT_EQ(w->settings().face.format, QStringLiteral("hh:nn"));
     EXPECT_EQ(iniValue(keys::general, u"Формат"), QStringLiteral("(none)"));
     type("pageName", QStringLiteral("petr@example.org"));
@@ -1029,4 +1032,51 @@ TEST(SettingsFields, ProgramChoiceOffersItsThreeKindsInQtsForm)
                                   QStringLiteral("Хранители экрана")}));
     EXPECT_TRUE(filters.first().endsWith(QStringLiteral("(*)")));
     EXPECT_TRUE(filters.last().endsWith(QStringLiteral("(*.scr)")));
+}
+
+// --- "Дополнительно": the alarm's snooze button ---------------------------------
+
+TEST_F(SettingsDialogTest, TheSnoozeOptionTurnedOnInTheDialogPutsTheButtonOnTheAlarm)
+{
+    auto w = start(QStringLiteral("[Настройки]\r\nВыключатель_будильников=1\r\n"
+                                  "Всего_будильников=1\r\n") +
+                   alarmSection(0, QStringLiteral("7:01:00"), QStringLiteral("Подъём")));
+    open(*w);
+    auto *on = control<QCheckBox>("snoozeOn");
+    auto *minutes = control<QSpinBox>("snoozeMinutes");
+    EXPECT_EQ(on->text(), QStringLiteral("Кнопка «Отложить» у будильника"));
+    EXPECT_FALSE(on->isChecked());
+    EXPECT_EQ(minutes->value(), 10);
+    EXPECT_FALSE(minutes->isEnabled());
+    EXPECT_EQ(minutes->minimum(), kSnoozeMinMinutes);
+    EXPECT_EQ(minutes->maximum(), kSnoozeMaxMinutes);
+
+    // "ОК!" with the option off writes nothing of it.
+    click("ok");
+    EXPECT_FALSE(IniFile(settingsFile()).sectionExists(u"Дополнительно"));
+
+    reopen(*w);
+    control<QCheckBox>("snoozeOn")->setChecked(true);
+    EXPECT_TRUE(control<QSpinBox>("snoozeMinutes")->isEnabled());
+    control<QSpinBox>("snoozeMinutes")->setValue(15);
+    click("ok");
+    EXPECT_EQ(w->settings().snooze, (SnoozeSettings{true, 15}));
+    EXPECT_EQ(iniValue(keys::extra, u"Отложить_будильник"), QStringLiteral("1"));
+    EXPECT_EQ(iniValue(keys::extra, u"Отложить_минут"), QStringLiteral("15"));
+
+    // The running clock rings; the box is put off once, then ended with OK.
+    prompts.otherAnswers = {true, false};
+    now = QDateTime(QDate(2026, 12, 15), QTime(7, 1, 20));
+    w->tick();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Подъём"));
+    EXPECT_EQ(prompts.messages[0].otherButton, QStringLiteral("Отложить на 15 мин."));
+    now = QDateTime(QDate(2026, 12, 15), QTime(7, 15, 0));
+    w->tick();
+    EXPECT_EQ(prompts.messages.size(), 1);
+    now = QDateTime(QDate(2026, 12, 15), QTime(7, 16, 0));
+    w->tick();
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_EQ(prompts.messages[1].text, QStringLiteral("Подъём"));
+    EXPECT_EQ(w->program.alarms().snoozedCount(), 0);
 }
