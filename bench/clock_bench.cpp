@@ -85,6 +85,10 @@ class SilentPrompts : public Prompts
 {
 public:
     void message(const QString &, const QString &, MessageIcon, bool) override {}
+    bool messageOr(const QString &, const QString &, const QString &, MessageIcon, bool) override
+    {
+        return false;
+    }
     bool askYesNo(const QString &, const QString &, MessageIcon) override { return false; }
     std::optional<QString> inputQuery(const QString &, const QString &, const QString &) override
     {

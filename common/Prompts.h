@@ -26,6 +26,10 @@ public:
     // (alarms and reminders).
     virtual void message(const QString &title, const QString &text,
                          MessageIcon icon = MessageIcon::None, bool topmost = false) = 0;
+    // The same box with a second button beside OK: true when the box was
+    // ended by `otherButton`; OK or closing the box gives false.
+    virtual bool messageOr(const QString &title, const QString &text, const QString &otherButton,
+                           MessageIcon icon = MessageIcon::None, bool topmost = false) = 0;
     // Yes gives true.
     virtual bool askYesNo(const QString &title, const QString &text,
                           MessageIcon icon = MessageIcon::Question) = 0;

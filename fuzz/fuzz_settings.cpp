@@ -37,6 +37,11 @@ void checkBounds(ClockSettings &s)
         case SettingKind::Positive:
             FUZZ_CHECK(field<int>(k, s) > 0);
             break;
+        case SettingKind::Minutes: {
+            const int v = field<int>(k, s);
+            FUZZ_CHECK(v >= kSnoozeMinMinutes && v <= kSnoozeMaxMinutes);
+            break;
+        }
         case SettingKind::AlarmCount:
         case SettingKind::AlarmRecords:
             FUZZ_CHECK(field<QList<AlarmRecord>>(k, s).size() <= kMaxAlarms);

@@ -31,6 +31,7 @@
 #include "clock/core/ui/MessageWindow.h"
 #include "clock/core/ui/NotificationsPage.h"
 #include "clock/core/ui/PopupMenu.h"
+#include "clock/core/ui/SnoozePage.h"
 #include "clock/core/ui/ToolWindowHost.h"
 #include "clock/games/ui/Games.h"
 #include "clock/net/logic/DesktopFirstNotice.h"
@@ -71,6 +72,12 @@ public:
     {
         m_beforeWindow();
         m_inner.message(title, text, icon, topmost);
+    }
+    bool messageOr(const QString &title, const QString &text, const QString &otherButton,
+                   MessageIcon icon, bool topmost) override
+    {
+        m_beforeWindow();
+        return m_inner.messageOr(title, text, otherButton, icon, topmost);
     }
     bool askYesNo(const QString &title, const QString &text, MessageIcon icon) override
     {
@@ -149,6 +156,7 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_help = std::make_unique<HelpTopics>(ctx, *m_tools);
     m_coreWindows =
         std::make_unique<CoreWindows>(ctx, *m_tools, *m_help, *m_placement, *m_power, *m_journal);
+    m_coreWindows->addSettingsPage([this] { return std::make_unique<SnoozePage>(*m_store); });
     m_calculatorTools =
         std::make_unique<calc::CalculatorTools>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_calculators = std::make_unique<calc::Calculators>(ctx, *m_tools,

@@ -1,7 +1,10 @@
 #include "common/ui/QtPrompts.h"
 
+#include "common/ui/Controls.h"
+
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace vremix {
 namespace {
@@ -32,6 +35,24 @@ void QtPrompts::message(const QString &title, const QString &text, MessageIcon i
     if (topmost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.exec();
+}
+
+bool QtPrompts::messageOr(const QString &title, const QString &text, const QString &otherButton,
+                          MessageIcon icon, bool topmost)
+{
+    QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, m_parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    if (topmost)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    QPushButton *other = box.addButton(otherButton, QMessageBox::ActionRole);
+    other->setObjectName(QStringLiteral("otherButton"));
+    box.setDefaultButton(QMessageBox::Ok);
+    // Escape and the close box mean OK, as in the box without the button.
+    box.setEscapeButton(QMessageBox::Ok);
+    // The skin's padding would clip the longer caption.
+    ui::keepButtonCaptions(&box);
+    box.exec();
+    return box.clickedButton() == other;
 }
 
 bool QtPrompts::askYesNo(const QString &title, const QString &text, MessageIcon icon)

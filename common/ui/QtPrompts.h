@@ -13,6 +13,8 @@ public:
 
     void message(const QString &title, const QString &text, MessageIcon icon,
                  bool topmost) override;
+    bool messageOr(const QString &title, const QString &text, const QString &otherButton,
+                   MessageIcon icon, bool topmost) override;
     bool askYesNo(const QString &title, const QString &text, MessageIcon icon) override;
     std::optional<QString> inputQuery(const QString &title, const QString &prompt,
                                       const QString &value) override;

@@ -1,10 +1,12 @@
 // Shared controls on the offscreen platform: a line edit sized for its longest
 // text, and the date picker, typed and stepped part by part wherever the caret
 // is, wide enough for its widest date, its calendar tall enough for six weeks
-// under every skin.
+// under every skin; the box with a second button, whose caption fits under
+// every skin.
 #include "common/skins/Skin.h"
 #include "common/skins/SkinLibrary.h"
 #include "common/ui/Controls.h"
+#include "common/ui/QtPrompts.h"
 #include "tests/support/FieldRoom.h"
 #include "tests/support/TestSupport.h"
 
@@ -14,10 +16,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -242,6 +247,44 @@ TEST(DatePicker, CalendarShowsAllSixWeeks)
         EXPECT_LE(view->rowViewportPosition(6) + view->rowHeight(6), view->viewport()->height())
             << qPrintable(skin);
         calendar->window()->hide();
+    }
+    qApp->setStyleSheet(QString());
+}
+
+TEST(PromptBox, TheSecondButtonShowsItsWholeCaptionAndSaysItEndedTheBox)
+{
+    const SkinLibrary skins{QString()};
+    for (const QString &skin : QStringList{QString()} + skins.names()) {
+        qApp->setStyleSheet(skin.isEmpty() ? QString() : skins.find(skin)->styleSheet);
+        for (const bool pressOther : {true, false}) {
+            int room = -1, needed = 0;
+            QString title;
+            QTimer::singleShot(0, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                title = box->windowTitle();
+                auto *other = box->findChild<QPushButton *>(QStringLiteral("otherButton"));
+                if (!other) {
+                    box->done(0);
+                    return;
+                }
+                room = other->width();
+                needed = other->sizeHint().width();
+                if (pressOther)
+                    other->click();
+                else
+                    QTest::keyClick(box, Qt::Key_Escape);
+            });
+            QtPrompts prompts;
+            const bool other = prompts.messageOr(
+                QStringLiteral("Будильник"), QStringLiteral("Вставай"),
+                QStringLiteral("Отложить на 10 мин."), MessageIcon::Information, true);
+            EXPECT_EQ(title, QStringLiteral("Будильник"));
+            EXPECT_GE(room, needed) << qPrintable(skin);
+            // Escape ends the box as OK does.
+            EXPECT_EQ(other, pressOther) << qPrintable(skin);
+        }
     }
     qApp->setStyleSheet(QString());
 }

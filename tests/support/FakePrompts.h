@@ -22,13 +22,26 @@ public:
         QString text;
         MessageIcon icon;
         bool topmost;
+        QString otherButton; // empty for a box with OK alone
     };
 
     void message(const QString &title, const QString &text, MessageIcon icon, bool topmost) override
     {
-        messages.append({title, text, icon, topmost});
+        messages.append({title, text, icon, topmost, QString()});
         if (onMessage)
             onMessage();
+    }
+    bool messageOr(const QString &title, const QString &text, const QString &otherButton,
+                   MessageIcon icon, bool topmost) override
+    {
+        messages.append({title, text, icon, topmost, otherButton});
+        if (onMessage)
+            onMessage();
+        if (otherAnswers.empty())
+            return false;
+        const bool a = otherAnswers.front();
+        otherAnswers.pop_front();
+        return a;
     }
     bool askYesNo(const QString &title, const QString &text, MessageIcon icon) override
     {
@@ -61,6 +74,7 @@ public:
     QList<MessageIcon> questionIcons;
     QStringList inputs;
     std::deque<bool> yesNoAnswers;
+    std::deque<bool> otherAnswers;                   // true = the second button, else OK
     std::deque<std::optional<QString>> inputAnswers; // nullopt = Cancel
 };
 

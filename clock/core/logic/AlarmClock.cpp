@@ -23,6 +23,18 @@ void AlarmClock::check(const QDateTime &now)
     // Copies: a box of one alarm runs its own event loop, in which the list
     // may change; the alarms of this minute are the ones found now.
     const QList<AlarmRecord> alarms = m_ctx.store.get().alarms.records;
+    // Taken out of the list before they ring: their boxes may put them off again.
+    QList<AlarmRecord> snoozed;
+    for (auto it = m_snoozed.begin(); it != m_snoozed.end();) {
+        if (it->due <= now) {
+            snoozed.append(it->alarm);
+            it = m_snoozed.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const AlarmRecord &alarm : snoozed)
+        fire(alarm);
     for (int index : firingAlarms(alarms, now))
         fire(alarms[index]);
 }
@@ -37,9 +49,18 @@ void AlarmClock::fire(const AlarmRecord &alarm)
     m_ringing = true;
     m_ringTimer.setInterval(m_ring.periodMs());
     m_ringTimer.start();
-    m_ctx.prompts.message(QStringLiteral("Будильник"), alarm.message, MessageIcon::Information,
-                          true);
+    const QString title = QStringLiteral("Будильник");
+    const SnoozeSettings snooze = m_ctx.store.get().snooze;
+    if (!snooze.on) {
+        m_ctx.prompts.message(title, alarm.message, MessageIcon::Information, true);
+        stopRinging();
+        return;
+    }
+    const bool later = m_ctx.prompts.messageOr(
+        title, alarm.message, snoozeButtonCaption(snooze.minutes), MessageIcon::Information, true);
     stopRinging();
+    if (later)
+        m_snoozed.append({snoozeDue(m_ctx.now(), snooze.minutes), alarm});
 }
 
 void AlarmClock::ringOnce()

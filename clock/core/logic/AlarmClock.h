@@ -18,8 +18,11 @@ class AlarmClock : public QObject
 public:
     explicit AlarmClock(const ClockContext &ctx, QObject *parent = nullptr);
 
-    // Fires every alarm of this minute, in index order.
+    // Fires the put-off alarms whose minute has come, then every alarm of this
+    // minute, in index order.
     void check(const QDateTime &now);
+    // Alarms put off with the box's second button; held in memory only.
+    int snoozedCount() const { return int(m_snoozed.size()); }
 
     QTimer &ringTimer() { return m_ringTimer; }
     bool isRinging() const { return m_ringing; }
@@ -33,6 +36,12 @@ private:
     QTimer m_ringTimer; // timer 2
     AlarmRing m_ring;
     bool m_ringing = false;
+    struct Snoozed
+    {
+        QDateTime due;
+        AlarmRecord alarm;
+    };
+    QList<Snoozed> m_snoozed;
 };
 
 } // namespace vremix::clock

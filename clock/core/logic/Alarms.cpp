@@ -34,6 +34,17 @@ QList<int> firingAlarms(const QList<AlarmRecord> &alarms, const QDateTime &now)
     return out;
 }
 
+QString snoozeButtonCaption(int minutes)
+{
+    return QStringLiteral("Отложить на %1 мин.").arg(minutes);
+}
+
+QDateTime snoozeDue(const QDateTime &pressed, int minutes)
+{
+    const QTime t = pressed.time();
+    return pressed.addSecs(60LL * minutes - t.second()).addMSecs(-t.msec());
+}
+
 AlarmRecord newEmptyAlarm()
 {
     AlarmRecord a = defaultAlarm();

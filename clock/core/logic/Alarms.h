@@ -39,6 +39,12 @@ private:
     int m_periodMs = kFirstPeriodMs;
 };
 
+// Snooze: the caption of the box's second button, and when an alarm put off at
+// `pressed` rings again: at the start of the minute `minutes` later, as alarms
+// ring by the minute.
+QString snoozeButtonCaption(int minutes);
+QDateTime snoozeDue(const QDateTime &pressed, int minutes);
+
 // The record a new, empty alarm starts with ("Добавить").
 AlarmRecord newEmptyAlarm();
 

@@ -15,6 +15,8 @@ inline constexpr int kSayTimeSlots = 10;
 inline constexpr int kNotes = 5;
 inline constexpr int kScrollTexts = 5;
 inline constexpr int kRememberedPositions = 3;
+inline constexpr int kSnoozeMinMinutes = 1;
+inline constexpr int kSnoozeMaxMinutes = 60;
 
 // The settings of the clock core, grouped by the feature that uses them. Every
 // member starts empty here: the defaults, like the keys, are declared once, in
@@ -162,6 +164,15 @@ struct AdvancedSettings
     bool operator==(const AdvancedSettings &) const = default;
 };
 
+// Beyond the older program, off unless turned on: the button that rings an
+// alarm again a few minutes later.
+struct SnoozeSettings
+{
+    bool on = false;
+    int minutes = 0; // kSnoozeMinMinutes … kSnoozeMaxMinutes
+    bool operator==(const SnoozeSettings &) const = default;
+};
+
 // Every setting of the clock core, as kept in memory from start to exit.
 struct ClockSettings
 {
@@ -177,6 +188,7 @@ struct ClockSettings
     PingSettings ping;
     InfoWindowSettings info;
     AdvancedSettings advanced;
+    SnoozeSettings snooze;
     bool operator==(const ClockSettings &) const = default;
 };
 

@@ -25,6 +25,15 @@ public:
     {
         add(section, key, kind, def, std::move(field));
     }
+    // A key of the options the older program lacks: see SettingKey::onceSet.
+    void extraNumber(const QString &key, SettingKind kind, int def, std::function<int &(R &)> field)
+    {
+        add(keys::advanced, key, kind, def, std::move(field), true, true);
+    }
+    void extraBoolean(const QString &key, bool def, std::function<bool &(R &)> field)
+    {
+        add(keys::advanced, key, SettingKind::Bool, def, std::move(field), true, true);
+    }
     void int16(QStringView section, const QString &key, int def,
                std::function<std::int16_t &(R &)> field)
     {
@@ -55,18 +64,11 @@ public:
     {
         add(keys::general, key, kind, {}, std::move(field));
     }
-    // A key the classic clock never had.
-    void newBoolean(QStringView section, const QString &key, bool def,
-                    std::function<bool &(R &)> field)
-    {
-        add(section, key, SettingKind::Bool, def, std::move(field));
-        m_out.back().onlyOnceSet = true;
-    }
 
 private:
     template <class F>
     void add(QStringView section, const QString &key, SettingKind kind, SettingDefault def, F field,
-             bool saved = true)
+             bool saved = true, bool onceSet = false)
     {
         SettingKey<R> k;
         k.section = section.toString();
@@ -75,6 +77,7 @@ private:
         k.def = std::move(def);
         k.field = std::move(field);
         k.saved = saved;
+        k.onceSet = onceSet;
         m_out.push_back(std::move(k));
     }
 
@@ -275,9 +278,13 @@ QList<ClockKey> buildClockTable()
             QStringLiteral("Нет текста"), [i](S & s) -> auto & { return s.desktop.scrollTexts[i]; },
             false);
 
-    r.newBoolean(
-        keys::advanced, QStringLiteral("Уведомления"), false,
-        [](S & s) -> auto & { return s.advanced.desktopNotifications; });
+    r.extraBoolean(QStringLiteral("Уведомления"), false,
+                   [](S & s) -> auto & { return s.advanced.desktopNotifications; });
+    r.extraBoolean(
+        QStringLiteral("Отложить_будильник"), false, [](S & s) -> auto & { return s.snooze.on; });
+    r.extraNumber(
+        QStringLiteral("Отложить_минут"), K::Minutes, 10,
+        [](S & s) -> auto & { return s.snooze.minutes; });
     return t;
 }
 
@@ -373,6 +380,10 @@ void readKey(const IniFile &ini, const QString &section, const SettingKey<R> &k,
         at<int>(k, r) = readRanged(ini, section, k.key, std::get<int>(k.def), 1,
                                    std::numeric_limits<int>::max());
         break;
+    case SettingKind::Minutes:
+        at<int>(k, r) = readRanged(ini, section, k.key, std::get<int>(k.def), kSnoozeMinMinutes,
+                                   kSnoozeMaxMinutes);
+        break;
     case SettingKind::Int16: {
         const int def = std::get<int>(k.def);
         at<std::int16_t>(k, r) =
@@ -411,6 +422,7 @@ template <class R> void writeKey(IniFile &ini, const QString &section, const Set
     case SettingKind::Coordinate:
     case SettingKind::Size:
     case SettingKind::Positive:
+    case SettingKind::Minutes:
         ini.writeInteger(section, k.key, at<int>(k, r));
         break;
     case SettingKind::Int16:
@@ -446,6 +458,7 @@ template <class R> void applyDefaults(const QList<SettingKey<R>> &table, R &r)
         case SettingKind::Coordinate:
         case SettingKind::Size:
         case SettingKind::Positive:
+        case SettingKind::Minutes:
             at<int>(k, r) = std::get<int>(k.def);
             break;
         case SettingKind::Int16:
@@ -527,7 +540,7 @@ void storeSettings(const ClockSettings &settings, IniFile &ini)
     for (const ClockKey &k : clockKeyTable()) {
         if (!k.saved)
             continue;
-        if (k.onlyOnceSet && !ini.valueExists(k.section, k.key) && atDefault(k, s))
+        if (k.onceSet && atDefault(k, s) && !ini.valueExists(k.section, k.key))
             continue;
         writeKey(ini, k.section, k, s);
     }

@@ -27,8 +27,9 @@ enum class SettingKind
     Int16,      // a 16-bit signed value
     Bool,
     String,
-    Date, // day, month and year as the file's short date
-    Time, // the file's long time
+    Date,    // day, month and year as the file's short date
+    Time,    // the file's long time
+    Minutes, // a delay of kSnoozeMinMinutes … kSnoozeMaxMinutes
     // The alarm list: its count key, and the records in sections "0", "1", ...
     AlarmCount,
     AlarmRecords,
@@ -52,10 +53,9 @@ template <class Record> struct SettingKey
     SettingField<Record> field;
     // False for keys that are read at start and written only by their owner.
     bool saved = true;
-    // True for keys the classic clock never had: written only once set away
-    // from the default or already in the file, so an untouched file stays as
-    // the classic clock writes it.
-    bool onlyOnceSet = false;
+    // Written only once it leaves its default or the file holds it, so the file
+    // of a user who never turned an option on stays as the older program writes it.
+    bool onceSet = false;
 };
 
 using ClockKey = SettingKey<ClockSettings>;

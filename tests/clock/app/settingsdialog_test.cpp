@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -158,6 +159,7 @@ TEST_F(SettingsDialogTest, MenuItemOpensOneDialogWithItsCaptions)
         {"pingListGroup", QStringLiteral("Пингуемые адреса")},
         {"alarmDateGroup", QStringLiteral("Дата")},
         {"alarmRunGroup", QStringLiteral("Запуск программы")},
+        {"snoozeGroup", QStringLiteral("Будильник")},
     };
     for (const auto &g : groups)
         EXPECT_EQ(control<QGroupBox>(g.group)->title(), g.title) << g.group;
@@ -1063,4 +1065,49 @@ TEST_F(SettingsDialogTest, DesktopNotificationsAreTurnedOnFromTheirTab)
     EXPECT_EQ(notifications.sent[0].summary, QStringLiteral("Быстрое напоминание"));
     EXPECT_EQ(notifications.sent[0].body, QStringLiteral("Чайник"));
     EXPECT_EQ(prompts.messages.size(), boxes);
+// --- "Дополнительно": the alarm's snooze button ---------------------------------
+
+TEST_F(SettingsDialogTest, TheSnoozeOptionTurnedOnInTheDialogPutsTheButtonOnTheAlarm)
+{
+    auto w = start(QStringLiteral("[Настройки]\r\nВыключатель_будильников=1\r\n"
+                                  "Всего_будильников=1\r\n") +
+                   alarmSection(0, QStringLiteral("7:01:00"), QStringLiteral("Подъём")));
+    open(*w);
+    auto *on = control<QCheckBox>("snoozeOn");
+    auto *minutes = control<QSpinBox>("snoozeMinutes");
+    EXPECT_EQ(on->text(), QStringLiteral("Кнопка «Отложить» у будильника"));
+    EXPECT_FALSE(on->isChecked());
+    EXPECT_EQ(minutes->value(), 10);
+    EXPECT_FALSE(minutes->isEnabled());
+    EXPECT_EQ(minutes->minimum(), kSnoozeMinMinutes);
+    EXPECT_EQ(minutes->maximum(), kSnoozeMaxMinutes);
+
+    // "ОК!" with the option off writes nothing of it.
+    click("ok");
+    EXPECT_FALSE(IniFile(settingsFile()).sectionExists(u"Дополнительно"));
+
+    reopen(*w);
+    control<QCheckBox>("snoozeOn")->setChecked(true);
+    EXPECT_TRUE(control<QSpinBox>("snoozeMinutes")->isEnabled());
+    control<QSpinBox>("snoozeMinutes")->setValue(15);
+    click("ok");
+    EXPECT_EQ(w->settings().snooze, (SnoozeSettings{true, 15}));
+    EXPECT_EQ(iniValue(keys::advanced, u"Отложить_будильник"), QStringLiteral("1"));
+    EXPECT_EQ(iniValue(keys::advanced, u"Отложить_минут"), QStringLiteral("15"));
+
+    // The running clock rings; the box is put off once, then ended with OK.
+    prompts.otherAnswers = {true, false};
+    now = QDateTime(QDate(2026, 12, 15), QTime(7, 1, 20));
+    w->tick();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Подъём"));
+    EXPECT_EQ(prompts.messages[0].otherButton, QStringLiteral("Отложить на 15 мин."));
+    now = QDateTime(QDate(2026, 12, 15), QTime(7, 15, 0));
+    w->tick();
+    EXPECT_EQ(prompts.messages.size(), 1);
+    now = QDateTime(QDate(2026, 12, 15), QTime(7, 16, 0));
+    w->tick();
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_EQ(prompts.messages[1].text, QStringLiteral("Подъём"));
+    EXPECT_EQ(w->program.alarms().snoozedCount(), 0);
 }

@@ -132,3 +132,23 @@ TEST(Alarms, EditorOperations)
     EXPECT_EQ(list.size(), kMaxAlarms);
     EXPECT_TRUE(alarmListFullMessage().contains(QStringLiteral("50")));
 }
+
+TEST(Alarms, SnoozeComesBackAtTheStartOfTheMinute)
+{
+    struct Case
+    {
+        QDateTime pressed;
+        int minutes;
+        QDateTime due;
+    };
+    const QDate day(2026, 12, 14);
+    const Case cases[] = {
+        {QDateTime(day, QTime(7, 30, 0)), 10, QDateTime(day, QTime(7, 40, 0))},
+        {QDateTime(day, QTime(7, 30, 59, 999)), 10, QDateTime(day, QTime(7, 40, 0))},
+        {QDateTime(day, QTime(7, 59, 30)), 1, QDateTime(day, QTime(8, 0, 0))},
+        {QDateTime(day, QTime(23, 30, 5)), 60, QDateTime(day.addDays(1), QTime(0, 30, 0))},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(snoozeDue(c.pressed, c.minutes), c.due) << qPrintable(c.pressed.toString());
+    EXPECT_EQ(snoozeButtonCaption(25), QStringLiteral("Отложить на 25 мин."));
+}

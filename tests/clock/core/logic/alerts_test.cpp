@@ -189,3 +189,77 @@ TEST_F(AlertsTest, QuickReminders)
     EXPECT_EQ(prompts.messages.last().text, QStringLiteral("Чайник"));
     EXPECT_TRUE(prompts.messages.last().topmost);
 }
+
+// --- the snooze button -------------------------------------------------------
+
+namespace {
+
+const QString kSnoozeAlarms =
+    QStringLiteral("[Настройки]\r\nВыключатель_будильников=1\r\nВсего_будильников=2\r\n"
+                   "[0]\r\nВключен=1\r\nВремя=7:30:00\r\nСообщение=Вставай\r\n"
+                   "[1]\r\nВключен=1\r\nВремя=7:30:00\r\nЗапуск_программы=1\r\n"
+                   "Коммандная_строка=/usr/bin/xterm\r\n");
+
+} // namespace
+
+TEST_F(AlertsTest, ASnoozedAlarmRingsAgainUntilOK)
+{
+    loadSettings(kSnoozeAlarms +
+                 QStringLiteral("[Дополнительно]\r\nОтложить_будильник=1\r\nОтложить_минут=7\r\n"));
+    AlarmClock alarms(ctx);
+    QList<bool> ringingDuringBox;
+    prompts.onMessage = [&] {
+        ringingDuringBox << alarms.ringTimer().isActive();
+        fire(alarms.ringTimer());
+    };
+    // Put off twice, then OK. The button is pressed 40 s into the minute; the
+    // alarm comes back at the start of the minute seven minutes on.
+    prompts.otherAnswers = {true, true, false};
+    now = QDateTime(QDate(2026, 12, 19), QTime(7, 30, 40));
+    alarms.check(now);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Будильник"));
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Вставай"));
+    EXPECT_EQ(prompts.messages[0].otherButton, QStringLiteral("Отложить на 7 мин."));
+    EXPECT_TRUE(prompts.messages[0].topmost);
+    EXPECT_EQ(shell.opened, QStringList{QStringLiteral("/usr/bin/xterm")}); // no box to put off
+    EXPECT_EQ(alarms.snoozedCount(), 1);
+    EXPECT_FALSE(alarms.isRinging());
+
+    // The snooze rings even when the alarm's own minute does not match.
+    at(7, 36);
+    alarms.check(now);
+    EXPECT_EQ(prompts.messages.size(), 1);
+    at(7, 37);
+    alarms.check(now);
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_EQ(prompts.messages[1].text, QStringLiteral("Вставай"));
+    EXPECT_EQ(prompts.messages[1].otherButton, QStringLiteral("Отложить на 7 мин."));
+    at(7, 44);
+    alarms.check(now);
+    ASSERT_EQ(prompts.messages.size(), 3);
+    EXPECT_EQ(alarms.snoozedCount(), 0); // OK ended it
+
+    at(7, 51);
+    alarms.check(now);
+    EXPECT_EQ(prompts.messages.size(), 3);
+    EXPECT_EQ(ringingDuringBox, (QList<bool>{true, true, true}));
+    EXPECT_EQ(sound.played.count(pieces("bud.WAV")), 3);
+    EXPECT_EQ(shell.opened.size(), 1); // the program alarm was never put off
+}
+
+TEST_F(AlertsTest, WithoutTheOptionTheBoxHasOKAlone)
+{
+    // The minutes alone do not turn the button on.
+    loadSettings(kSnoozeAlarms + QStringLiteral("[Дополнительно]\r\nОтложить_минут=7\r\n"));
+    AlarmClock alarms(ctx);
+    prompts.otherAnswers = {true};
+    at(7, 30);
+    alarms.check(now);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].otherButton.isEmpty());
+    EXPECT_EQ(alarms.snoozedCount(), 0);
+    at(7, 37);
+    alarms.check(now);
+    EXPECT_EQ(prompts.messages.size(), 1);
+}

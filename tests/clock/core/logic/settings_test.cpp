@@ -5,6 +5,7 @@
 #include "common/IniFile.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFile>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -166,6 +167,10 @@ TEST_F(SettingsTest, KeyTableNamesEachKeyOnceAndEachMemberOnce)
         case SettingKind::Positive:
             std::get<std::function<int &(ClockSettings &)>>(k.field)(s) = 2000 + n;
             break;
+        case SettingKind::Minutes:
+            std::get<std::function<int &(ClockSettings &)>>(k.field)(s) =
+                std::get<int>(k.def) % kSnoozeMaxMinutes + 1;
+            break;
         case SettingKind::Int16:
             std::get<std::function<std::int16_t &(ClockSettings &)>>(k.field)(s) =
                 static_cast<std::int16_t>(-3000 - n);
@@ -256,6 +261,44 @@ TEST_F(SettingsTest, FreshSaveWritesKeysInTheirOrder)
     EXPECT_EQ(ini.readString(u"0", u"Дата", {}), QStringLiteral("13.10.2173"));
     EXPECT_EQ(ini.readString(u"Выключение", u"Дата", {}), QStringLiteral("28.09.1976"));
     EXPECT_TRUE(readAll(file()).contains("\r\n"));
+}
+
+TEST_F(SettingsTest, SnoozeKeysAreBoundedAndWrittenOnceSet)
+{
+    struct Case
+    {
+        const char *minutes;
+        int read;
+    };
+    const Case cases[] = {{"1", 1},   {"60", 60}, {"25", 25},   {"0", 10},
+                          {"61", 10}, {"-5", 10}, {"пять", 10}, {"", 10}};
+    for (const Case &c : cases) {
+        write(QStringLiteral("[Дополнительно]\r\nОтложить_будильник=1\r\nОтложить_минут=") +
+              QString::fromUtf8(c.minutes) + QStringLiteral("\r\n"));
+        const ClockSettings s = load();
+        EXPECT_TRUE(s.snooze.on) << c.minutes;
+        EXPECT_EQ(s.snooze.minutes, c.read) << c.minutes;
+    }
+    EXPECT_FALSE(defaultSettings().snooze.on);
+    EXPECT_EQ(defaultSettings().snooze.minutes, 10);
+
+    // Never turned on: the section is not written at all.
+    QFile::remove(file());
+    ASSERT_TRUE(save(defaultSettings()));
+    EXPECT_FALSE(IniFile(file()).sectionExists(u"Дополнительно"));
+
+    // On, then off again: both keys stay in the file with what was chosen.
+    ClockSettings s = defaultSettings();
+    s.snooze = {true, 25};
+    ASSERT_TRUE(save(s));
+    EXPECT_EQ(load().snooze, (SnoozeSettings{true, 25}));
+    s.snooze.on = false;
+    ASSERT_TRUE(save(s));
+    const IniFile ini(file());
+    EXPECT_EQ(ini.keys(u"Дополнительно"), (QStringList{QStringLiteral("Отложить_будильник"),
+                                                       QStringLiteral("Отложить_минут")}));
+    EXPECT_EQ(ini.readString(u"Дополнительно", u"Отложить_будильник", {}), QStringLiteral("0"));
+    EXPECT_EQ(ini.readInteger(u"Дополнительно", u"Отложить_минут", 0), 25);
 }
 
 TEST_F(SettingsTest, SaveLeavesOtherOwnersKeysAlone)
