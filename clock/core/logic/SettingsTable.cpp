@@ -278,8 +278,9 @@ QList<ClockKey> buildClockTable()
             QStringLiteral("Нет текста"), [i](S & s) -> auto & { return s.desktop.scrollTexts[i]; },
             false);
 
-    r.extraBoolean(QStringLiteral("Уведомления"), false,
-                   [](S & s) -> auto & { return s.advanced.desktopNotifications; });
+    r.extraBoolean(
+        QStringLiteral("Уведомления"), false,
+        [](S & s) -> auto & { return s.advanced.desktopNotifications; });
     r.extraBoolean(
         QStringLiteral("Отложить_будильник"), false, [](S & s) -> auto & { return s.snooze.on; });
     r.extraNumber(

@@ -1065,6 +1065,8 @@ TEST_F(SettingsDialogTest, DesktopNotificationsAreTurnedOnFromTheirTab)
     EXPECT_EQ(notifications.sent[0].summary, QStringLiteral("Быстрое напоминание"));
     EXPECT_EQ(notifications.sent[0].body, QStringLiteral("Чайник"));
     EXPECT_EQ(prompts.messages.size(), boxes);
+}
+
 // --- "Дополнительно": the alarm's snooze button ---------------------------------
 
 TEST_F(SettingsDialogTest, TheSnoozeOptionTurnedOnInTheDialogPutsTheButtonOnTheAlarm)
