@@ -155,6 +155,14 @@ struct InfoWindowSettings
     bool operator==(const InfoWindowSettings &) const = default;
 };
 
+// Options beyond the clock's classic behaviour, all off by default.
+struct AdvancedSettings
+{
+    // Time synchronisation speaks SNTP instead of the TIME protocol.
+    bool ntp = false;
+    bool operator==(const AdvancedSettings &) const = default;
+};
+
 // Every setting of the clock core, as kept in memory from start to exit.
 struct ClockSettings
 {
@@ -169,6 +177,7 @@ struct ClockSettings
     PowerSettings power;
     PingSettings ping;
     InfoWindowSettings info;
+    AdvancedSettings advanced;
     bool operator==(const ClockSettings &) const = default;
 };
 
@@ -179,6 +188,8 @@ inline constexpr QStringView general = u"Настройки";
 inline constexpr QStringView sayTime = u"Скажи_время";
 inline constexpr QStringView power = u"Выключение";
 inline constexpr QStringView scrollLine = u"Бегущая_строка";
+// A section of the Linux clock's own; other readers of the file skip it.
+inline constexpr QStringView advanced = u"Дополнительно";
 } // namespace keys
 
 } // namespace vremix::clock
