@@ -35,6 +35,12 @@ public:
     {
         add(section, key, SettingKind::Bool, def, std::move(field));
     }
+    // A switch that is off by default and absent from the file while so.
+    void option(QStringView section, const QString &key, std::function<bool &(R &)> field)
+    {
+        add(section, key, SettingKind::Bool, false, std::move(field));
+        m_out.back().optIn = true;
+    }
     void string(QStringView section, const QString &key, const QString &def,
                 std::function<QString &(R &)> field, bool saved = true)
     {
@@ -260,8 +266,8 @@ QList<ClockKey> buildClockTable()
         g, QStringLiteral("Индикатор_клавиатуры"), false,
         [](S & s) -> auto & { return s.desktop.keyboardIndicator; });
 
-    r.boolean(
-        keys::advanced, QStringLiteral("NTP"), false, [](S & s) -> auto & { return s.advanced.ntp; });
+    r.option(
+        keys::advanced, QStringLiteral("NTP"), [](S & s) -> auto & { return s.advanced.ntp; });
 
     // The scrolling-line texts: read for the menu captions, written by the
     // settings dialog itself and never by the settings save.
@@ -510,8 +516,12 @@ void storeSettings(const ClockSettings &settings, IniFile &ini)
     // The table's accessors take a mutable record; a copy keeps the caller's untouched.
     ClockSettings s = settings;
     for (const ClockKey &k : clockKeyTable()) {
-        if (k.saved)
-            writeKey(ini, k.section, k, s);
+        if (!k.saved)
+            continue;
+        if (k.optIn && !at<bool>(k, s) &&
+            !ini.keys(k.section).contains(k.key, Qt::CaseInsensitive))
+            continue;
+        writeKey(ini, k.section, k, s);
     }
 }
 

@@ -52,6 +52,9 @@ template <class Record> struct SettingKey
     SettingField<Record> field;
     // False for keys that are read at start and written only by their owner.
     bool saved = true;
+    // An option of the Linux clock's own: a file gains it only once it is
+    // turned on, so a fresh save writes what the classic clock writes.
+    bool optIn = false;
 };
 
 using ClockKey = SettingKey<ClockSettings>;

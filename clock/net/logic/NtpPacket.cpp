@@ -30,7 +30,9 @@ NtpTimestamp ntpTimestamp(qint64 unixMs, quint32 noise)
     const qint64 seconds = unixMs >= 0 ? unixMs / 1000 : (unixMs - 999) / 1000;
     const qint64 ms = unixMs - seconds * 1000;
     const quint32 count = quint32(quint64(seconds - kEpoch1900) & 0xffffffffu);
-    const quint64 fraction = quint64((ms << 32) / 1000) + noise % quint64(kFractionsPerMs);
+    // Rounded up, so that the stamp reads back as the same millisecond.
+    const quint64 fraction =
+        quint64(((ms << 32) + 999) / 1000) + noise % quint64(kFractionsPerMs - 1);
     return quint64(count) << 32 | fraction;
 }
 

@@ -21,6 +21,7 @@ QWidget *NtpSettingsPage::create(QWidget *parent)
     auto *column = new QVBoxLayout(group);
     m_ntp = new QCheckBox(QStringLiteral("Синхронизация по NTP"), group);
     m_ntp->setObjectName(QStringLiteral("ntp"));
+    m_ntp->setAccessibleName(m_ntp->text());
     m_ntp->setChecked(m_store.get().advanced.ntp);
     column->addWidget(m_ntp);
     auto *hint = new QLabel(QStringLiteral("Пункты «Синхронизировать» и «... с выбором сервера» "

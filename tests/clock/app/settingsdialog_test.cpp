@@ -130,7 +130,7 @@ TEST_F(SettingsDialogTest, MenuItemOpensOneDialogWithItsCaptions)
         tabTexts << tabs->tabText(i);
     EXPECT_EQ(tabTexts, (QStringList{QStringLiteral("Общие"), QStringLiteral("Автовыключение"),
                                      QStringLiteral("Пингование"), QStringLiteral("Бегущая строка"),
-                                     QStringLiteral("Будильники")}));
+                                     QStringLiteral("Будильники"), QStringLiteral("Дополнительно")}));
 
     QStringList toolbar;
     for (const QPushButton *b : control<QToolBar>("toolbar")->findChildren<QPushButton *>())
@@ -949,8 +949,8 @@ TEST_F(SettingsDialogTest, ASubsystemAddsItsOwnPage)
         [&] { return std::make_unique<NamePage>(applied, startText); });
     open(*w);
     auto *tabs = control<QTabWidget>("tabs");
-    ASSERT_EQ(tabs->count(), 6);
-    EXPECT_EQ(tabs->tabText(5), QStringLiteral("Почта"));
+    ASSERT_EQ(tabs->count(), 7);
+    EXPECT_EQ(tabs->tabText(6), QStringLiteral("Почта"));
     EXPECT_EQ(text("pageName"), QStringLiteral("ivan@example.org"));
 
     // The page applies after the dialog's own steps; a refusal keeps "ОК!"
@@ -959,7 +959,7 @@ TEST_F(SettingsDialogTest, ASubsystemAddsItsOwnPage)
     type("pageName", QString());
     click("ok");
     EXPECT_TRUE(m_dialog->isVisible());
-    EXPECT_EQ(tabs->currentIndex(), 5);
+    EXPECT_EQ(tabs->currentIndex(), 6);
     EXPECT_EQ(w->settings().face.format, QStringLiteral("hh:nn"));
     EXPECT_EQ(iniValue(keys::general, u"Формат"), QStringLiteral("(none)"));
     type("pageName", QStringLiteral("petr@example.org"));
