@@ -30,9 +30,10 @@ public:
 
     SntpServer()
     {
-        m_ok = m_socket.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0) &&
-               m_wrongAddress.bind(QHostAddress(QStringLiteral("127.0.0.2")), m_socket.localPort()) &&
-               m_wrongPort.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+        m_ok =
+            m_socket.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0) &&
+            m_wrongAddress.bind(QHostAddress(QStringLiteral("127.0.0.2")), m_socket.localPort()) &&
+            m_wrongPort.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0);
         QObject::connect(&m_socket, &QUdpSocket::readyRead, [this] { serve(); });
     }
 
@@ -102,9 +103,8 @@ private:
     // ones first.
     void later(const QByteArray &bytes, const QHostAddress &to, quint16 port)
     {
-        QTimer::singleShot(100, &m_socket, [this, bytes, to, port] {
-            m_socket.writeDatagram(bytes, to, port);
-        });
+        QTimer::singleShot(100, &m_socket,
+                           [this, bytes, to, port] { m_socket.writeDatagram(bytes, to, port); });
     }
 
     QUdpSocket m_socket;

@@ -518,8 +518,7 @@ void storeSettings(const ClockSettings &settings, IniFile &ini)
     for (const ClockKey &k : clockKeyTable()) {
         if (!k.saved)
             continue;
-        if (k.optIn && !at<bool>(k, s) &&
-            !ini.keys(k.section).contains(k.key, Qt::CaseInsensitive))
+        if (k.optIn && !at<bool>(k, s) && !ini.keys(k.section).contains(k.key, Qt::CaseInsensitive))
             continue;
         writeKey(ini, k.section, k, s);
     }

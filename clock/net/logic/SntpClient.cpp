@@ -83,7 +83,8 @@ void SntpClient::send(const QHostAddress &address)
     m_address = address;
     m_socket = new QUdpSocket(this);
     const bool v4 = address.protocol() == QAbstractSocket::IPv4Protocol;
-    if (!m_socket->bind(v4 ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(QHostAddress::AnyIPv6), 0)) {
+    if (!m_socket->bind(
+            v4 ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(QHostAddress::AnyIPv6), 0)) {
         fail(QStringLiteral("Нет соединения с сервером времени %1 (порт %2): %3.")
                  .arg(m_host)
                  .arg(m_port)

@@ -20,8 +20,10 @@ const QString kSyncChoose = QStringLiteral("syncChoose");
 
 TimeSync::TimeSync(const clock::ClockContext &ctx, QStringList servers, QStringList ntpServers,
                    QObject *parent)
-    : QObject(parent), m_ctx(ctx), m_time{servers, servers.value(0), TimeClient::kPort},
-      m_ntp{ntpServers, ntpServers.value(0), SntpClient::kPort}
+    : QObject(parent),
+      m_ctx(ctx), m_time{servers, servers.value(0), TimeClient::kPort}, m_ntp{ntpServers,
+                                                                              ntpServers.value(0),
+                                                                              SntpClient::kPort}
 {
     connect(&m_client, &TimeClient::finished, this, &TimeSync::report);
     connect(&m_sntp, &SntpClient::finished, this, &TimeSync::reportNtp);

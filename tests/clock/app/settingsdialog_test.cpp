@@ -128,9 +128,10 @@ TEST_F(SettingsDialogTest, MenuItemOpensOneDialogWithItsCaptions)
     QStringList tabTexts;
     for (int i = 0; i < tabs->count(); ++i)
         tabTexts << tabs->tabText(i);
-    EXPECT_EQ(tabTexts, (QStringList{QStringLiteral("Общие"), QStringLiteral("Автовыключение"),
-                                     QStringLiteral("Пингование"), QStringLiteral("Бегущая строка"),
-                                     QStringLiteral("Будильники"), QStringLiteral("Дополнительно")}));
+    EXPECT_EQ(tabTexts,
+              (QStringList{QStringLiteral("Общие"), QStringLiteral("Автовыключение"),
+                           QStringLiteral("Пингование"), QStringLiteral("Бегущая строка"),
+                           QStringLiteral("Будильники"), QStringLiteral("Дополнительно")}));
 
     QStringList toolbar;
     for (const QPushButton *b : control<QToolBar>("toolbar")->findChildren<QPushButton *>())

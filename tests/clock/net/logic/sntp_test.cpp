@@ -95,13 +95,15 @@ TEST(NtpPacket, RepliesThatCountAndRepliesThatDoNot)
         {"good", good, NtpVerdict::Accepted, {}},
         {"version 3", with([](NtpReply &r) { r.version = 3; }), NtpVerdict::Accepted, {}},
         {"leap second ahead", with([](NtpReply &r) { r.leap = 1; }), NtpVerdict::Accepted, {}},
-        {"other origin", with([&](NtpReply &r) { r.originate = sent ^ 1; }), NtpVerdict::Ignored, {}},
+        {"other origin",
+         with([&](NtpReply &r) { r.originate = sent ^ 1; }),
+         NtpVerdict::Ignored,
+         {}},
         {"our own request", with([](NtpReply &r) { r.mode = 3; }), NtpVerdict::Ignored, {}},
         {"broadcast", with([](NtpReply &r) { r.mode = 5; }), NtpVerdict::Ignored, {}},
         {"version 0", with([](NtpReply &r) { r.version = 0; }), NtpVerdict::Ignored, {}},
         {"no transmit", with([](NtpReply &r) { r.transmit = 0; }), NtpVerdict::Ignored, {}},
-        {"kiss RATE",
-         with([](NtpReply &r) {
+        {"kiss RATE", with([](NtpReply &r) {
              r.stratum = 0;
              r.referenceId = "RATE";
          }),
@@ -112,9 +114,9 @@ TEST(NtpPacket, RepliesThatCountAndRepliesThatDoNot)
              r.referenceId = "DENY";
              r.originate = 0;
          }),
-         NtpVerdict::Ignored, {}},
-        {"kiss unprintable",
-         with([](NtpReply &r) {
+         NtpVerdict::Ignored,
+         {}},
+        {"kiss unprintable", with([](NtpReply &r) {
              r.stratum = 0;
              r.referenceId = QByteArray("D\nN\0", 4);
          }),
@@ -194,13 +196,12 @@ protected:
     int readings = 0;
     test::SntpServer ntp;
     test::TimeServer time;
-    net::TimeSync sync{ctx,
-                       {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"),
-                        QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"),
-                        QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1")},
-                       {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"),
-                        QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"),
-                        QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1")}};
+    net::TimeSync sync{
+        ctx,
+        {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"),
+         QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"),
+         QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1")}};
 };
 
 } // namespace
@@ -257,7 +258,8 @@ TEST_F(NtpSyncTest, RepliesFromElsewhereOrToAnotherRequestAreIgnored)
 {
     ntp.receiveMs = clientMs + 1503;
     ntp.transmitMs = clientMs + 1505;
-    for (auto mode : {test::SntpServer::Mode::DecoysFirst, test::SntpServer::Mode::WrongOriginFirst}) {
+    for (auto mode :
+         {test::SntpServer::Mode::DecoysFirst, test::SntpServer::Mode::WrongOriginFirst}) {
         prompts.messages.clear();
         systemClock.set.clear();
         ntp.mode = mode;
@@ -278,13 +280,15 @@ TEST_F(NtpSyncTest, NoTimeFromTheServerIsAnErrorThatSaysWhy)
         QByteArray kiss;
         QString why;
     } cases[] = {
-        {test::SntpServer::Mode::Silent, {},
+        {test::SntpServer::Mode::Silent,
+         {},
          QStringLiteral("Сервер времени 127.0.0.1 не ответил (порт %1).").arg(ntp.port())},
         {test::SntpServer::Mode::Kiss, "RATE",
          QStringLiteral("Сервер времени 127.0.0.1 отказал в ответе (код RATE).")},
         {test::SntpServer::Mode::Kiss, "DENY",
          QStringLiteral("Сервер времени 127.0.0.1 отказал в ответе (код DENY).")},
-        {test::SntpServer::Mode::Unsynchronised, {},
+        {test::SntpServer::Mode::Unsynchronised,
+         {},
          QStringLiteral("Часы сервера времени 127.0.0.1 не синхронизированы.")},
     };
     for (const auto &c : cases) {
@@ -336,11 +340,10 @@ TEST_F(NtpSyncTest, TurnedOffTheTimeProtocolIsAskedAsBefore)
 TEST(NtpServers, SixPublicPoolNames)
 {
     const QStringList list = TimeSync::builtInNtpServers();
-    EXPECT_EQ(list, (QStringList{QStringLiteral("0.ru.pool.ntp.org"),
-                                 QStringLiteral("1.ru.pool.ntp.org"),
-                                 QStringLiteral("2.ru.pool.ntp.org"),
-                                 QStringLiteral("3.ru.pool.ntp.org"),
-                                 QStringLiteral("0.pool.ntp.org"), QStringLiteral("1.pool.ntp.org")}));
+    EXPECT_EQ(list,
+              (QStringList{QStringLiteral("0.ru.pool.ntp.org"), QStringLiteral("1.ru.pool.ntp.org"),
+                           QStringLiteral("2.ru.pool.ntp.org"), QStringLiteral("3.ru.pool.ntp.org"),
+                           QStringLiteral("0.pool.ntp.org"), QStringLiteral("1.pool.ntp.org")}));
     EXPECT_EQ(TimeSync::ntpSuccessText(-7),
               QStringLiteral("Синхронизация времени произведена.\nПоправка часов: -7 мс."));
 }
