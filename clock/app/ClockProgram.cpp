@@ -40,6 +40,7 @@
 #include "clock/net/ui/Informers.h"
 #include "clock/net/ui/MailSettingsWindow.h"
 #include "clock/net/ui/NoticeBox.h"
+#include "clock/net/ui/NtpSettingsPage.h"
 #include "clock/net/ui/PingReporter.h"
 #include "clock/net/ui/SmsSender.h"
 #include "clock/organizer/ui/Calendars.h"
@@ -180,6 +181,8 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     // No ping may outlive the program.
     connect(m_lifetime.get(), &ProgramLifetime::stopping, m_ping.get(), &net::PingMonitor::stop);
     m_timeSync = std::make_unique<net::TimeSync>(ctx);
+    m_coreWindows->addSettingsPage(
+        [this] { return std::make_unique<net::NtpSettingsPage>(*m_store); });
     m_informers = std::make_unique<net::Informers>(
         ctx, *m_tools, net::Informers::viewerProgram(m_env.profile.programDir()),
         [this](int topic) { m_help->show(topic); });

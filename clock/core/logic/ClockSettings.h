@@ -161,6 +161,8 @@ struct InfoWindowSettings
 struct AdvancedSettings
 {
     bool desktopNotifications = false;
+    // Time synchronisation speaks SNTP instead of the TIME protocol.
+    bool ntp = false;
     bool operator==(const AdvancedSettings &) const = default;
 };
 
@@ -199,6 +201,7 @@ inline constexpr QStringView general = u"Настройки";
 inline constexpr QStringView sayTime = u"Скажи_время";
 inline constexpr QStringView power = u"Выключение";
 inline constexpr QStringView scrollLine = u"Бегущая_строка";
+// A section of the Linux clock's own; other readers of the file skip it.
 inline constexpr QStringView advanced = u"Дополнительно";
 } // namespace keys
 

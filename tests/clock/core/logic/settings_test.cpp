@@ -301,6 +301,26 @@ TEST_F(SettingsTest, SnoozeKeysAreBoundedAndWrittenOnceSet)
     EXPECT_EQ(ini.readInteger(u"Дополнительно", u"Отложить_минут", 0), 25);
 }
 
+// The Linux clock's own options: a file gains their section only once one is
+// on, and keeps the key, then off, once it has it.
+TEST_F(SettingsTest, OptionsOfTheirOwnSectionAreWrittenOnceTurnedOn)
+{
+    ClockSettings s = defaultSettings();
+    EXPECT_FALSE(s.advanced.ntp);
+    ASSERT_TRUE(save(s));
+    EXPECT_FALSE(IniFile(file()).sections().contains(QStringLiteral("Дополнительно")));
+
+    s.advanced.ntp = true;
+    ASSERT_TRUE(save(s));
+    EXPECT_EQ(IniFile(file()).readString(u"Дополнительно", u"NTP", {}), QStringLiteral("1"));
+    EXPECT_TRUE(load().advanced.ntp);
+
+    s.advanced.ntp = false;
+    ASSERT_TRUE(save(s));
+    EXPECT_EQ(IniFile(file()).readString(u"Дополнительно", u"NTP", {}), QStringLiteral("0"));
+    EXPECT_FALSE(load().advanced.ntp);
+}
+
 TEST_F(SettingsTest, SaveLeavesOtherOwnersKeysAlone)
 {
     write(QStringLiteral(
