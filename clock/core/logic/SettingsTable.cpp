@@ -270,7 +270,8 @@ QList<ClockKey> buildClockTable()
         g, QStringLiteral("Индикатор_клавиатуры"), false,
         [](S & s) -> auto & { return s.desktop.keyboardIndicator; });
 
-    r.extraBoolean(QStringLiteral("NTP"), false, [](S & s) -> auto & { return s.advanced.ntp; });
+    r.extraBoolean(
+        QStringLiteral("NTP"), false, [](S & s) -> auto & { return s.advanced.ntp; });
 
     // The scrolling-line texts: read for the menu captions, written by the
     // settings dialog itself and never by the settings save.
