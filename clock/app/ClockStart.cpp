@@ -21,6 +21,8 @@ int runClock(int argc, char **argv, const std::function<void(ClockProgram &)> &b
 
     QApplication app(argc, argv);
     configureApplication();
+    // Lets the desktop match the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vremix"));
 
     const Profile profile = Profile::detect(QCoreApplication::applicationDirPath());
     QtPrompts prompts;

@@ -84,10 +84,10 @@ protected:
 
 } // namespace
 
-TEST_F(DesktopNotificationsTest, TheNoticeCarriesTheBoxTitleAndText)
+TEST_F(DesktopNotificationsTest, TheNoticeCarriesTheIconAndTheBoxTitleAndText)
 {
     ASSERT_NO_FATAL_FAILURE(startDaemon());
-    DesktopNotifications service(QStringLiteral("Vremix"), QString(), connection());
+    DesktopNotifications service(QStringLiteral("Vremix"), QStringLiteral("vremix"), connection());
     struct Case
     {
         QString summary;
@@ -104,8 +104,8 @@ TEST_F(DesktopNotificationsTest, TheNoticeCarriesTheBoxTitleAndText)
     QTest::qWait(200); // the mock writes its log after it answers
     const QString written = QString::fromUtf8(test::readAll(log));
     // app_name, replaces_id, app_icon, summary, body: a new notice each time.
-    EXPECT_TRUE(written.contains(
-        QStringLiteral("Notify \"Vremix\" 0 \"\" \"Быстрое напоминание\" \"Чайник\" [] {} -1")))
+    EXPECT_TRUE(written.contains(QStringLiteral(
+        "Notify \"Vremix\" 0 \"vremix\" \"Быстрое напоминание\" \"Чайник\" [] {} -1")))
         << qPrintable(written);
     EXPECT_TRUE(written.contains(QStringLiteral("\"Проверка почты от Vremix\" \"У Вас есть "
                                                 "неполученная почта !!! \n Работа\"")))

@@ -33,7 +33,8 @@ struct LinuxServices
           wallpaper(qEnvironmentVariable("XDG_CURRENT_DESKTOP")),
           screenSaver(ScreenSaverSettings(desktop.xscreensaverFile(), desktop.platformStoreFile()),
                       qEnvironmentVariable("XDG_CURRENT_DESKTOP")),
-          notifications(QStringLiteral("Vremix"), QString())
+          // The icon the desktop entry installs in the hicolor theme.
+          notifications(QStringLiteral("Vremix"), QStringLiteral("vremix"))
     {
     }
 
