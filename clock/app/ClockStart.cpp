@@ -23,7 +23,7 @@ int runClock(int argc, char **argv, const std::function<void(ClockProgram &)> &b
     QApplication app(argc, argv);
     configureApplication();
     // Lets the desktop match the windows to the menu entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("vremix"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.sourceforge.vremix"));
     // Window managers that go by the window's own icon show the installed one;
     // run from the build folder there is none and Qt's default stays.
     const QIcon icon = QIcon::fromTheme(QStringLiteral("vremix"));

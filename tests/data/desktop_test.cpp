@@ -119,8 +119,14 @@ protected:
     {
         return s_prefix->path() + QStringLiteral("/share/") + rel;
     }
-    static QString desktopFile() { return share(QStringLiteral("applications/vremix.desktop")); }
-    static QString metainfoFile() { return share(QStringLiteral("metainfo/vremix.metainfo.xml")); }
+    static QString desktopFile()
+    {
+        return share(QStringLiteral("applications/io.sourceforge.vremix.desktop"));
+    }
+    static QString metainfoFile()
+    {
+        return share(QStringLiteral("metainfo/io.sourceforge.vremix.metainfo.xml"));
+    }
 
     // The validators are what menus and software centres go by; ./dev test
     // installs them.
@@ -144,15 +150,12 @@ TEST_F(InstalledDesktopFiles, DesktopEntryValidatesWithoutAnyRemark)
     EXPECT_EQ(r.output.trimmed(), QString());
 }
 
-// --strict fails on anything above a pedantic hint. The one hint let through
-// is that the id is not a reverse domain name: the project has no domain to
-// name it after, and the id follows the desktop entry's name.
+// --strict fails on anything above a pedantic hint.
 TEST_F(InstalledDesktopFiles, MetainfoValidatesAloneAndWithTheInstalledTree)
 {
     if (!haveTool("appstreamcli"))
         VREMIX_SKIP_WITHOUT_TOOL("appstreamcli (appstream)");
-    const QStringList common{QStringLiteral("--no-net"), QStringLiteral("--strict"),
-                             QStringLiteral("--override=cid-desktopapp-is-not-rdns=pedantic")};
+    const QStringList common{QStringLiteral("--no-net"), QStringLiteral("--strict")};
     const struct
     {
         const char *command;
