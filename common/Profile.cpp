@@ -27,10 +27,22 @@ bool isWritableDir(const QString &dir)
 
 } // namespace
 
-Profile::Profile(QString programDir, QString dataDir, QString shareDir, QString userName)
+Profile::Profile(QString programDir, QString dataDir, QString shareDir, QString userName,
+                 QString moduleDir)
     : m_programDir(withSlash(std::move(programDir))), m_dataDir(withSlash(std::move(dataDir))),
-      m_shareDir(withSlash(std::move(shareDir))), m_userName(std::move(userName))
+      m_shareDir(withSlash(std::move(shareDir))), m_moduleDir(withSlash(std::move(moduleDir))),
+      m_userName(std::move(userName))
 {
+}
+
+QString Profile::shareDirFor(const QString &programDir)
+{
+    return QDir::cleanPath(withSlash(programDir) + QStringLiteral(VREMIX_SHARE_FROM_BIN));
+}
+
+QString Profile::moduleDirFor(const QString &programDir)
+{
+    return QDir::cleanPath(withSlash(programDir) + QStringLiteral(VREMIX_MODULES_FROM_BIN));
 }
 
 QString Profile::fitUserName(const QString &name)
@@ -61,16 +73,18 @@ QString Profile::systemUserName()
 Profile Profile::detect(const QString &programDir)
 {
     const QString program = withSlash(QDir(programDir).absolutePath());
+    const QString share = shareDirFor(program);
+    // Root can write to /usr/bin, yet per-user files do not belong there.
+    const bool systemInstall = QFileInfo(share).isDir();
     QString data = program;
-    if (!isWritableDir(program)) {
+    if (systemInstall || !isWritableDir(program)) {
         QString base = qEnvironmentVariable("XDG_DATA_HOME");
         if (base.isEmpty())
             base = QDir::homePath() + QStringLiteral("/.local/share");
         data = withSlash(base) + QStringLiteral("Vremix/");
         QDir().mkpath(data);
     }
-    const QString share = QDir::cleanPath(program + QStringLiteral("../share/vremix"));
-    return Profile(program, data, share, systemUserName());
+    return Profile(program, data, share, systemUserName(), moduleDirFor(program));
 }
 
 QString Profile::deliveredFile(QStringView relative) const
@@ -80,6 +94,15 @@ QString Profile::deliveredFile(QStringView relative) const
         return local;
     const QString shared = m_shareDir + relative;
     return QFileInfo::exists(shared) ? shared : local;
+}
+
+QString Profile::moduleFile(QStringView name) const
+{
+    const QString local = m_programDir + name;
+    if (m_moduleDir.isEmpty() || QFileInfo::exists(local))
+        return local;
+    const QString installed = m_moduleDir + name;
+    return QFileInfo::exists(installed) ? installed : local;
 }
 
 } // namespace vremix

@@ -11,11 +11,19 @@ class Profile
 {
 public:
     Profile() = default;
-    Profile(QString programDir, QString dataDir, QString shareDir, QString userName);
+    Profile(QString programDir, QString dataDir, QString shareDir, QString userName,
+            QString moduleDir = QString());
 
-    // The running program's folder, the writable data folder (the program
-    // folder when it is writable, else $XDG_DATA_HOME/Vremix) and the user name.
+    // The running program's folder, the writable data folder and the user
+    // name. The data folder is the program folder when it is writable and
+    // the programs are not installed system-style (bin/ beside share/vremix),
+    // else $XDG_DATA_HOME/Vremix: an installed tree never holds per-user
+    // files, even where the user could write to it.
     static Profile detect(const QString &programDir);
+    // Where a system-style install keeps delivered data and the modules,
+    // relative to the program folder as the install laid them out.
+    static QString shareDirFor(const QString &programDir);
+    static QString moduleDirFor(const QString &programDir);
     // The logged-on user's name as the original 20-character buffer held it.
     static QString systemUserName();
     static QString fitUserName(const QString &name);
@@ -33,11 +41,16 @@ public:
     // Delivered, read-only data ("help/500.txt"): the program folder first,
     // then the installation's share folder.
     QString deliveredFile(QStringView relative) const;
+    // A loadable module ("libvremix_sound.so"): the program folder first,
+    // then the installation's module folder. Both come from the program's
+    // own folder, never from the environment or the current folder.
+    QString moduleFile(QStringView name) const;
 
 private:
     QString m_programDir; // with a trailing '/'
     QString m_dataDir;    // with a trailing '/'
     QString m_shareDir;   // with a trailing '/'
+    QString m_moduleDir;  // with a trailing '/'
     QString m_userName;
 };
 

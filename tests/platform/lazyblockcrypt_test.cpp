@@ -24,7 +24,8 @@ TEST(LazyBlockCrypt, LoadsTheModuleFromTheProgramFolderOnFirstUse)
 {
     const QTemporaryDir programDir;
     ASSERT_TRUE(programDir.isValid());
-    const QString path = LazyBlockCrypt::modulePath(programDir.path() + QLatin1Char('/'));
+    const QString path = LazyBlockCrypt::modulePath(
+        Profile(programDir.path(), programDir.path(), QString(), QStringLiteral("u")));
     ASSERT_TRUE(QFile::copy(QStringLiteral(CRYPT_MODULE), path));
 
     LazyBlockCrypt crypt(path);
@@ -57,7 +58,8 @@ TEST(LazyBlockCrypt, AModuleThatCannotLoadIsAnErrorResult)
         SCOPED_TRACE(c.what);
         const QTemporaryDir programDir;
         ASSERT_TRUE(programDir.isValid());
-        const QString path = LazyBlockCrypt::modulePath(programDir.path() + QLatin1Char('/'));
+        const QString path = LazyBlockCrypt::modulePath(
+            Profile(programDir.path(), programDir.path(), QString(), QStringLiteral("u")));
         if (c.content)
             vremix::test::writeAll(path, c.content);
 

@@ -12,9 +12,9 @@ LazyBlockCrypt::LazyBlockCrypt(QString modulePath) : m_modulePath(std::move(modu
 
 LazyBlockCrypt::~LazyBlockCrypt() = default;
 
-QString LazyBlockCrypt::modulePath(const QString &programDir)
+QString LazyBlockCrypt::modulePath(const Profile &profile)
 {
-    return programDir + QStringLiteral("libvremix_crypt.so");
+    return profile.moduleFile(u"libvremix_crypt.so");
 }
 
 BlockCrypt *LazyBlockCrypt::real()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/BlockCrypt.h"
+#include "common/Profile.h"
 
 #include <memory>
 
@@ -14,7 +15,7 @@ public:
     explicit LazyBlockCrypt(QString modulePath);
     ~LazyBlockCrypt() override;
 
-    static QString modulePath(const QString &programDir);
+    static QString modulePath(const Profile &profile);
 
     // Empty when the module cannot load; encrypt and decrypt then say why.
     QByteArray keyFromPassword(BlockCipher c, const QString &password) override;

@@ -16,9 +16,9 @@ LazyKeyProtection::LazyKeyProtection(QString modulePath, QString keyFile)
 
 LazyKeyProtection::~LazyKeyProtection() = default;
 
-QString LazyKeyProtection::modulePath(const QString &programDir)
+QString LazyKeyProtection::modulePath(const Profile &profile)
 {
-    return programDir + QStringLiteral("libvremix_keys.so");
+    return profile.moduleFile(u"libvremix_keys.so");
 }
 
 DataProtection *LazyKeyProtection::real() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Profile.h"
 #include "common/platform/DataProtection.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ public:
     LazyKeyProtection(QString modulePath, QString keyFile);
     ~LazyKeyProtection() override;
 
-    static QString modulePath(const QString &programDir);
+    static QString modulePath(const Profile &profile);
 
     void prepareKey(KeyNeed need, QObject *context, std::function<void()> done) override;
     bool canSeal() const override;

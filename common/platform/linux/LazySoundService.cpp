@@ -15,9 +15,9 @@ LazySoundService::LazySoundService(QString modulePath, QString soundFolder)
 
 LazySoundService::~LazySoundService() = default;
 
-QString LazySoundService::modulePath(const QString &programDir)
+QString LazySoundService::modulePath(const Profile &profile)
 {
-    return programDir + QStringLiteral("libvremix_sound.so");
+    return profile.moduleFile(u"libvremix_sound.so");
 }
 
 void LazySoundService::play(const QStringList &pieces, std::function<void()> done)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Profile.h"
 #include "common/platform/Sound.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ public:
     bool isLoaded() const { return m_service != nullptr; }
 
     // The module beside the program.
-    static QString modulePath(const QString &programDir);
+    static QString modulePath(const Profile &profile);
 
 private:
     QString m_modulePath;

@@ -24,12 +24,10 @@ namespace vremix {
 struct LinuxServices
 {
     explicit LinuxServices(const Profile &profile)
-        : sound(LazySoundService::modulePath(profile.programDir()),
-                profile.deliveredFile(u"sounds")),
+        : sound(LazySoundService::modulePath(profile), profile.deliveredFile(u"sounds")),
           desktopPower(power), desktop(XdgDesktop::forCurrentUser(profile.userName())),
-          protection(LazyKeyProtection::modulePath(profile.programDir()),
-                     defaultProtectionKeyFile()),
-          crypt(LazyBlockCrypt::modulePath(profile.programDir())),
+          protection(LazyKeyProtection::modulePath(profile), defaultProtectionKeyFile()),
+          crypt(LazyBlockCrypt::modulePath(profile)),
           wallpaper(qEnvironmentVariable("XDG_CURRENT_DESKTOP")),
           screenSaver(ScreenSaverSettings(desktop.xscreensaverFile(), desktop.platformStoreFile()),
                       qEnvironmentVariable("XDG_CURRENT_DESKTOP")),
