@@ -8,7 +8,6 @@
 #include "common/ui/QtPrompts.h"
 
 #include <QApplication>
-#include <QIcon>
 
 namespace vremix::clock {
 
@@ -24,11 +23,6 @@ int runClock(int argc, char **argv, const std::function<void(ClockProgram &)> &b
     configureApplication();
     // Lets the desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.sourceforge.vremix"));
-    // Window managers that go by the window's own icon show the installed one;
-    // run from the build folder there is none and Qt's default stays.
-    const QIcon icon = QIcon::fromTheme(QStringLiteral("vremix"));
-    if (!icon.isNull())
-        QApplication::setWindowIcon(icon);
 
     const Profile profile = Profile::detect(QCoreApplication::applicationDirPath());
     QtPrompts prompts;
