@@ -226,9 +226,9 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     m_wallpapers = std::make_unique<systools::Wallpapers>(ctx);
     m_miscTabs->add(almanac::MiscTabs::Wallpaper, systools::WallpaperTab::caption(),
                     [this](ToolWindow &w) { return m_wallpapers->makePage(w); });
-    // The screen saver, its program, the shell and the path; owned by the program.
-    new systools::ScreenSaver(
-        ctx, *m_tools, [this](int t) { m_help->show(t); }, {}, this);
+    // The screen saver, its program, the shell and the path.
+    m_screenSaver =
+        std::make_unique<systools::ScreenSaver>(ctx, *m_tools, [this](int t) { m_help->show(t); });
     m_menu->finishBinding();
 
     MainWindow *w = m_window.get();

@@ -45,6 +45,7 @@ class SunAndMoon;
 namespace vremix::systools {
 class Cleanup;
 class CleanupSettings;
+class ScreenSaver;
 class Wallpapers;
 } // namespace vremix::systools
 
@@ -166,6 +167,7 @@ private:
     std::unique_ptr<systools::CleanupSettings> m_cleanupSettings;
     // The wallpaper changer and its tab "Обои".
     std::unique_ptr<systools::Wallpapers> m_wallpapers;
+    std::unique_ptr<systools::ScreenSaver> m_screenSaver;
 };
 
 } // namespace vremix::clock
