@@ -54,14 +54,6 @@ private:
 
 } // namespace
 
-void keepButtonCaptions(QWidget *root)
-{
-    for (QPushButton *b : root->findChildren<QPushButton *>()) {
-        b->ensurePolished();
-        b->setMinimumWidth(b->sizeHint().width());
-    }
-}
-
 QLineEdit *lineEdit(QWidget *parent, QAnyStringView objectName, const QString &accessibleName)
 {
     return named(new QLineEdit(parent), objectName, accessibleName);

@@ -51,9 +51,6 @@ QLabel *buddyLabel(const QString &caption, QWidget *buddy, QWidget *parent);
 void addField(QFormLayout *form, const QString &caption, QWidget *field);
 // Buttons in a row at the end of a layout, after a stretch.
 void addButtonRow(QBoxLayout *layout, std::initializer_list<QPushButton *> buttons);
-// Every button under `root` keeps its whole caption: a skin's padding comes in
-// with the style sheet, after a layout may have measured the button without it.
-void keepButtonCaptions(QWidget *root);
 
 // Puts a window in the middle of the screen it is on.
 void centreOnScreen(QWidget *window);

@@ -1,7 +1,5 @@
 #include "common/ui/QtPrompts.h"
 
-#include "common/ui/Controls.h"
-
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -49,8 +47,6 @@ bool QtPrompts::messageOr(const QString &title, const QString &text, const QStri
     box.setDefaultButton(QMessageBox::Ok);
     // Escape and the close box mean OK, as in the box without the button.
     box.setEscapeButton(QMessageBox::Ok);
-    // The skin's padding would clip the longer caption.
-    ui::keepButtonCaptions(&box);
     box.exec();
     return box.clickedButton() == other;
 }

@@ -30,7 +30,8 @@ const QString kReady = QStringLiteral("Готов!");
 QPushButton *browseButton(QWidget *parent, const char *name, const QString &accessible)
 {
     auto *b = ui::named(new QPushButton(QStringLiteral("..."), parent), name, accessible);
-    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+    // As wide as its caption asks, never stretched by the row.
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return b;
 }
 

@@ -17,9 +17,6 @@ MiscWindow::MiscWindow(const MiscTabs &tabs, QWidget *parent)
         m_tabs->addTab(tab.make(*this), tab.caption);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
-    // Once every page sits in the tabs: a page's buttons were polished again
-    // when they moved in, which put back the skin's smaller minimum width.
-    ui::keepButtonCaptions(this);
     ui::centreOnScreen(this);
 }
 

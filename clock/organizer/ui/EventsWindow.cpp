@@ -64,9 +64,7 @@ EventsWindow::EventsWindow(QString eventsFile, std::function<QDate()> today, Pro
     });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
-    // A skin's padding would let the editor's row of buttons squeeze their
-    // captions: each keeps its whole text, and the window starts wide enough.
-    ui::keepButtonCaptions(this);
+    // The window starts wide enough for the editor's row of buttons.
     resize(std::max(520, sizeHint().width()), 560);
 }
 

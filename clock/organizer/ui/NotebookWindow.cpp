@@ -103,7 +103,6 @@ NotebookWindow::NotebookWindow(Files files, SecretPasswords &passwords, BlockCry
     layout->addWidget(m_tabs, 1);
     // The tool bar's captions are never cut: the window starts wide enough
     // for them where 468 pixels is too little.
-    ui::keepButtonCaptions(this);
     resize(std::max(468, sizeHint().width()), 480);
 
     m_userNameBox->setChecked(m_passwords.userNameAsPassword);
