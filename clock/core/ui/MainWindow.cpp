@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace vremix::clock {
 
 MainWindow::MainWindow(QWidget *parent)
@@ -58,8 +60,15 @@ void MainWindow::showTime(const QString &text, const QString &toolTip)
 
 void MainWindow::refit(int widthExtra)
 {
+    // A skin's border and padding can take more than the classic margin
+    // leaves beside the text, and the label clips what does not fit.
+    m_panel->ensurePolished();
+    m_label->ensurePolished();
+    const int insets = m_panel->width() - m_panel->contentsRect().width() + m_label->width() -
+                       m_label->contentsRect().width();
     const QFontMetrics fm(m_label->font());
-    resize(fm.horizontalAdvance(m_label->text()) + widthExtra, fm.height() + m_heightMargin);
+    resize(fm.horizontalAdvance(m_label->text()) + std::max(widthExtra, insets),
+           fm.height() + m_heightMargin);
 }
 
 void MainWindow::setStayOnTop(bool on)

@@ -51,6 +51,24 @@ TEST(MainWindow, SizedToTheTextWithItsMargin)
     EXPECT_EQ(w.heightMargin(), 5);
 }
 
+TEST(MainWindow, ASkinsBorderAndPaddingNeverClipTheText)
+{
+    MainWindow w;
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(12);
+    w.setClockFont(f, 6);
+    // More room than the classic 14 pixels: 2 x 1 border, 2 x 9 padding.
+    w.setStripStyleSheet(QStringLiteral("QFrame#PANEL { border: 1px solid red; }"
+                                        "QLabel#clockText { padding: 1px 9px; }"));
+    w.showTime(QStringLiteral("пт.18.дек. 02:13:20"), QString());
+    w.show();
+    QApplication::processEvents();
+    const QFontMetrics fm(w.clockLabel()->font());
+    const int text = fm.horizontalAdvance(w.clockLabel()->text());
+    EXPECT_GE(w.clockLabel()->contentsRect().width(), text);
+    EXPECT_EQ(w.width(), text + 20);
+}
+
 TEST(MainWindow, ColoursOutlineAndOpacity)
 {
     MainWindow w;
