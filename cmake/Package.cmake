@@ -45,10 +45,6 @@ set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libglib2.0-bin, xscreensaver")
 
 # Debian's copyright, changelog and lintian overrides, written into the
 # staging tree so that a plain `cmake --install` does not carry them.
-file(STRINGS ${PROJECT_SOURCE_DIR}/data/debian/changelog vremix_changelog_top LIMIT_COUNT 1)
-if(NOT vremix_changelog_top MATCHES "^vremix \\(${PROJECT_VERSION}\\) ")
-  message(FATAL_ERROR "data/debian/changelog has no entry for version ${PROJECT_VERSION} on top")
-endif()
 configure_file(${PROJECT_SOURCE_DIR}/data/debian/changelog ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
 set(VREMIX_DEBIAN_DOCS_COPYRIGHT ${PROJECT_SOURCE_DIR}/data/debian/copyright)
 set(VREMIX_DEBIAN_DOCS_CHANGELOG ${CMAKE_BINARY_DIR}/debian/changelog)

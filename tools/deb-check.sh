@@ -108,6 +108,8 @@ EOF
 fi
 say "fresh $SUITE tree in $R"
 tar -C "$R" -xf "$BASE" || fail "unpacking $BASE"
+# The root of a system is open to every user (mktemp made it private).
+chmod 755 "$R"
 cp /etc/resolv.conf "$R/etc/resolv.conf"
 # No service of any package may start inside the chroot.
 printf '#!/bin/sh\nexit 101\n' >"$R/usr/sbin/policy-rc.d"
@@ -123,6 +125,7 @@ say "apt-get update"
 apt_in update >"$OUT/apt-update.log" 2>&1 || { tail "$OUT/apt-update.log"; fail "apt-get update"; }
 dpkg_set() { in_root dpkg-query -W -f='${binary:Package}\n' | sort; }
 dpkg_set >"$OUT/packages.base"
+in_root apt-mark showmanual | sort >"$OUT/manual.base"
 
 cp "$DEB" "$R/root/"
 NAME=$(basename "$DEB")
@@ -252,14 +255,27 @@ class=$(xprop -id "$MAIN" WM_CLASS 2>/dev/null | sed -E 's/.*= //')
 [ -z "$WMCLASS" ] || echo "$class" | grep -qF "\"$WMCLASS\"" ||
   fail "the window's class $class does not match StartupWMClass=$WMCLASS"
 say "one window \"$(cut -f2 "$OUT/windows.txt")\", class $class; screenshot $OUT/clock.png"
+# A tool window in the installed program's skin: the calculator (Ctrl+K).
+xdotool windowfocus --sync "$MAIN"
+xdotool key --clearmodifiers ctrl+k
+TOOL=
+tool_found() { TOOL=$(windows_of "$CLOCK" | awk -F'\t' -v m="$MAIN" '$1 != m {print $1; exit}'); [ -n "$TOOL" ]; }
+wait_for 10 tool_found || fail "Ctrl+K opened no window"
+sleep 1
+import -window root "$OUT/clock-calculator.png" || fail "screenshot"
+say "Ctrl+K opened \"$(xdotool getwindowname "$TOOL")\"; screenshot $OUT/clock-calculator.png"
+xdotool windowfocus --sync "$TOOL"
+xdotool key Escape
+tool_gone() { ! windows_of "$CLOCK" | cut -f1 | grep -qx "$TOOL"; }
+wait_for 10 tool_gone || fail "the calculator did not close on Escape"
 quit_clock
 
 DATA=$R$HOMEDIR/.local/share/Vremix
 SETTINGS="$DATA/$TESTER Vremix.ini"
 [ -f "$SETTINGS" ] || fail "no settings file in ~/.local/share/Vremix: $(ls -A "$DATA" 2>&1)"
 iconv -f CP1251 -t UTF-8 "$SETTINGS" | grep -q '^Слева=' || fail "the settings were not saved on exit"
-owner=$(stat -c %U "$SETTINGS")
-[ "$owner" = "$TESTER" ] || fail "the settings file belongs to $owner"
+owner=$(stat -c %u "$SETTINGS")
+[ "$owner" = "$TUID" ] || fail "the settings file belongs to uid $owner, not to $TESTER"
 
 # Second start with note 1 open: the clock starts razezez from where it is
 # installed.
@@ -320,8 +336,21 @@ stray=$(find "$R/usr" "$R/etc" "$R/var/lib" -iname '*vremix*' 2>/dev/null | sed 
 say "purge: none of the $(wc -l <"$OUT/vremix.files") paths is left"
 apt_in autoremove --purge -y >"$OUT/apt-autoremove.log" 2>&1 || { tail "$OUT/apt-autoremove.log"; fail "apt-get autoremove"; }
 dpkg_set >"$OUT/packages.after"
-# The user's own files are the user's: only the system is compared.
-diff "$OUT/packages.base" "$OUT/packages.after" >"$OUT/packages.diff" ||
-  fail "autoremove did not restore the package set: $(tr '\n' ' ' <"$OUT/packages.diff")"
-say "autoremove: removed $(grep -c '^Removing' "$OUT/apt-autoremove.log") packages; the package set is the fresh system's again"
+gone=$(comm -23 "$OUT/packages.base" "$OUT/packages.after")
+[ -z "$gone" ] || fail "packages of the fresh system were removed: $(echo $gone)"
+# What autoremove keeps must be wanted by the fresh system itself: apt keeps
+# what an installed package depends on or recommends (apt itself recommends
+# ca-certificates, for one), whoever brought it in. So every package beyond
+# the fresh system's must be marked automatic, the manually installed set must
+# be the fresh system's, and apt must find nothing more to remove.
+extra=$(comm -13 "$OUT/packages.base" "$OUT/packages.after")
+in_root apt-mark showmanual | sort >"$OUT/manual.after"
+manual_diff=$(diff "$OUT/manual.base" "$OUT/manual.after")
+[ -z "$manual_diff" ] || fail "the manually installed packages changed: $(echo $manual_diff)"
+for p in $extra; do
+  in_root apt-mark showauto "$p" | grep -q . || fail "autoremove left $p, marked as installed by hand"
+done
+more=$(apt_in -s autoremove | grep '^Remv' | cut -d' ' -f2)
+[ -z "$more" ] || fail "autoremove left packages it would still remove: $(echo $more)"
+say "autoremove: removed $(grep -c '^Removing' "$OUT/apt-autoremove.log") packages; kept only what the fresh system wants: $(echo $extra)"
 say "passed (logs and screenshots in $OUT)"
