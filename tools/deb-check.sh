@@ -300,6 +300,45 @@ say "razezez (pid $NOTE) shows \"$(windows_of "$NOTE" | cut -f2 | head -n1)\"; s
 quit_clock
 kill "$NOTE" 2>/dev/null
 wait_for 5 eval '! kill -0 '"$NOTE"' 2>/dev/null' || kill -9 "$NOTE" 2>/dev/null
+# The informer viewer with its web view: the web engine's helper process and
+# resources must come with the package's dependencies. Chromium's sandbox
+# cannot make its user namespace inside a chroot, so it is off here alone.
+printf '[Курсы]\r\nCount=1\r\n0=<b>USD 90</b>\r\n' | iconv -f UTF-8 -t CP1251 >"$R$HOMEDIR/informer.ini"
+in_root chown "$TESTER:" "$HOMEDIR/informer.ini"
+mkfifo "$OUT/viewer.in"
+chroot --userspec="$TESTER:$TESTER" "$R" /usr/bin/env -i HOME="$HOMEDIR" USER="$TESTER" \
+  PATH=/usr/local/bin:/usr/bin:/bin DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="/run/user/$TUID" \
+  LANG=C.UTF-8 TZ=UTC DBUS_SESSION_BUS_ADDRESS=disabled: QTWEBENGINE_DISABLE_SANDBOX=1 \
+  vremix-informer "$HOMEDIR/informer.ini" "$HOMEDIR/informer.htm" \
+  <"$OUT/viewer.in" >"$OUT/viewer.out" 2>"$OUT/viewer.log" &
+VIEWER=$!
+exec 7>"$OUT/viewer.in"
+viewer_shown() { grep -qx 'shown\|shown without-view' "$OUT/viewer.out"; }
+wait_for 60 viewer_shown || { tail "$OUT/viewer.log"; fail "the informer viewer did not come up"; }
+grep -qx shown "$OUT/viewer.out" || { tail "$OUT/viewer.log"; fail "the informer viewer came up without its web view"; }
+helpers=0
+for p in $(chroot_pids); do
+  [ "$(readlink "/proc/$p/exe")" = "$R/usr/lib/qt6/libexec/QtWebEngineProcess" ] && helpers=$((helpers + 1))
+done
+((helpers > 0)) || fail "the web view started no QtWebEngineProcess"
+# "Сгенерировать и открыть" has the focus: the page is written and shown.
+VIEWER_WINDOW=$(windows_of "$VIEWER" | cut -f1 | head -n1)
+[ -n "$VIEWER_WINDOW" ] || fail "the informer viewer shows no window"
+xdotool windowfocus --sync "$VIEWER_WINDOW"
+xdotool key space
+page_made() { grep -q 'USD 90' "$R$HOMEDIR/informer.htm" 2>/dev/null; }
+wait_for 10 page_made || fail "\"Сгенерировать и открыть\" wrote no page"
+sleep 3
+import -window root "$OUT/informer.png" || fail "screenshot"
+say "vremix-informer: \"$(xdotool getwindowname "$VIEWER_WINDOW")\" with its web view, $helpers web engine processes, page generated; screenshot $OUT/informer.png"
+# The clock's end (its pipe closing) ends the viewer cleanly.
+exec 7>&-
+viewer_ended() { ! kill -0 "$VIEWER" 2>/dev/null; }
+wait_for 20 viewer_ended || fail "the informer viewer did not end with its pipe"
+wait "$VIEWER"
+status=$?
+[ "$status" = 0 ] || { tail "$OUT/viewer.log"; fail "the informer viewer ended with status $status"; }
+
 written=$(find "$R/usr" "$R/etc" "$R/opt" -newer "$OUT/marker" 2>/dev/null | sed "s|^$R||")
 [ -z "$written" ] || fail "the programs wrote into the system: $written"
 say "per-user files: $(ls "$DATA" | tr '\n' ' '); nothing written under /usr, /etc or /opt"
