@@ -18,3 +18,8 @@ install(DIRECTORY ${VREMIX_PROGRAM_DIR}/help ${VREMIX_PROGRAM_DIR}/sounds
 install(FILES ${VREMIX_PROGRAM_DIR}/Edenici.ini ${VREMIX_PROGRAM_DIR}/keybord.ini
         ${VREMIX_PROGRAM_DIR}/shluz.ini ${VREMIX_PROGRAM_DIR}/translit.ini
         DESTINATION ${vremix_share})
+if(NOT VREMIX_PORTABLE)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/man/clock.1 ${PROJECT_SOURCE_DIR}/data/man/razezez.1
+          ${PROJECT_SOURCE_DIR}/data/man/sovmest.1 ${PROJECT_SOURCE_DIR}/data/man/vremix-informer.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
