@@ -6,9 +6,11 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QList>
+#include <QNetworkDatagram>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUdpSocket>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -141,6 +143,48 @@ private:
     QList<QByteArray> m_dialogue;
     QTcpServer m_server;
     std::unique_ptr<RefusingPort> m_refusing;
+};
+
+// The same for a protocol over UDP on 127.0.0.1: Refuses leaves the port
+// without a socket (the system answers "port unreachable"), ClosesMidReply
+// answers with the first half of `reply`.
+class FaultyDatagramServer
+{
+public:
+    explicit FaultyDatagramServer(Fault fault, QByteArray reply = {})
+        : m_fault(fault), m_reply(std::move(reply))
+    {
+        if (!m_socket.bind(QHostAddress::LocalHost, 0))
+            return;
+        m_port = m_socket.localPort();
+        if (fault == Fault::Refuses) {
+            m_socket.close();
+            return;
+        }
+        QObject::connect(&m_socket, &QUdpSocket::readyRead, &m_socket, [this] { serve(); });
+    }
+
+    int port() const { return m_port; }
+    int requests = 0;
+
+private:
+    void serve()
+    {
+        while (m_socket.hasPendingDatagrams()) {
+            const QNetworkDatagram d = m_socket.receiveDatagram();
+            ++requests;
+            if (m_fault == Fault::Garbage)
+                m_socket.writeDatagram(garbageBytes(), d.senderAddress(), quint16(d.senderPort()));
+            else if (m_fault == Fault::ClosesMidReply)
+                m_socket.writeDatagram(m_reply.left(m_reply.size() / 2), d.senderAddress(),
+                                       quint16(d.senderPort()));
+        }
+    }
+
+    Fault m_fault;
+    QByteArray m_reply;
+    QUdpSocket m_socket;
+    int m_port = 0;
 };
 
 // Watches the event loop while a client works: a timer that should tick

@@ -6,6 +6,7 @@
 #include "clock/core/logic/MenuBinder.h"
 #include "clock/core/logic/SettingsStore.h"
 #include "clock/net/logic/MailCheck.h"
+#include "clock/net/logic/NtpPacket.h"
 #include "clock/net/logic/TimeAnswer.h"
 #include "clock/net/logic/TimeSync.h"
 #include "tests/support/FaultyServer.h"
@@ -238,6 +239,48 @@ TEST_P(TimeFaults, NoTimeIsSetAndTheBoxSaysWhy)
     EXPECT_EQ(server.connections, fault == Fault::Refuses ? 0 : 1);
     EXPECT_TRUE(menu.isEnabled(u"sync"_s));
     EXPECT_TRUE(menu.isEnabled(u"syncChoose"_s));
+
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(readAll(settingsFile()), settingsBefore);
+}
+
+// The same over NTP, where a refusal, garbage and half a reply are all no
+// answer to wait for.
+TEST_P(TimeFaults, OverNtpNoTimeIsSetAndTheBoxSaysWhy)
+{
+    const Fault fault = GetParam();
+    store.update([](clock::ClockSettings &s) { s.advanced.ntp = true; });
+    ASSERT_TRUE(store.save());
+    const QByteArray settingsBefore = readAll(settingsFile());
+    // A server's reply: leap 0, version 4, mode 4, stratum 2.
+    QByteArray reply(kNtpPacketSize, '\0');
+    reply[0] = char(0x24);
+    reply[1] = char(2);
+    FaultyDatagramServer server(fault, reply);
+    ASSERT_NE(server.port(), 0);
+
+    TimeSync sync(ctx, QStringList(6, u"127.0.0.1"_s), QStringList(6, u"127.0.0.1"_s));
+    sync.setNtpPort(quint16(server.port()));
+    sync.sntpClient().setAnswerTimeout(kTimeoutMs);
+    menu.finishBinding();
+    QSignalSpy finished(&sync, &TimeSync::finished);
+    LoopWatch loop;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    menu.trigger(u"sync"_s);
+    ASSERT_TRUE(finished.wait(kTimeoutMs + 5000));
+    expectGaveUpInTime(elapsed.elapsed(), true);
+    EXPECT_LT(loop.longestGapMs(), kLongestGapMs);
+
+    EXPECT_TRUE(systemClock.set.isEmpty());
+    ASSERT_EQ(prompts.messages.size(), 1);
+    const auto &box = prompts.messages[0];
+    EXPECT_EQ(box.icon, MessageIcon::Error);
+    EXPECT_EQ(box.title, TimeSync::boxTitle());
+    EXPECT_EQ(box.text, u"Ошибка синхронизации времени.\nСервер времени 127.0.0.1 не ответил "
+                        u"(порт %1)."_s.arg(server.port()));
+    EXPECT_EQ(server.requests, fault == Fault::Refuses ? 0 : 1);
+    EXPECT_TRUE(menu.isEnabled(u"sync"_s));
 
     ASSERT_TRUE(store.save());
     EXPECT_EQ(readAll(settingsFile()), settingsBefore);
