@@ -23,6 +23,7 @@ public:
         Silent,      // accept and say nothing
         CloseAtOnce, // accept and close
         Short,       // two bytes, then close
+        AnswerStays, // the four bytes, and the connection left open
     };
 
     explicit TimeServer(int addresses = 1)
@@ -68,6 +69,13 @@ private:
             case Mode::CloseAtOnce:
                 c->close();
                 break;
+            case Mode::AnswerStays: {
+                const char bytes[4] = {char(count >> 24), char(count >> 16), char(count >> 8),
+                                       char(count)};
+                c->write(bytes, 4);
+                m_held.append(c);
+                break;
+            }
             case Mode::Short:
                 c->write("\x01\x02", 2);
                 c->disconnectFromHost();

@@ -1,6 +1,7 @@
 #include "clock/net/logic/Pop3Client.h"
 
 #include "clock/net/logic/CheckedSocket.h"
+#include "clock/net/logic/ServerText.h"
 #include "common/Cp1251.h"
 
 #include <limits>
@@ -121,7 +122,9 @@ void Pop3Client::onReadyRead()
 
 QString Pop3Client::serverSays(const Pop3Status &status) const
 {
-    return QStringLiteral("Сервер %1 ответил: -ERR %2").arg(m_account.host, status.text).trimmed();
+    return QStringLiteral("Сервер %1 ответил: -ERR %2")
+        .arg(m_account.host, readableServerText(status.text))
+        .trimmed();
 }
 
 void Pop3Client::send(const QByteArray &command, State next)
@@ -171,7 +174,7 @@ void Pop3Client::onLine(const QByteArray &line)
     const std::optional<Pop3Status> status = parsePop3Status(line);
     if (!status) {
         fail(QStringLiteral("Сервер %1 прислал ответ, который не похож на POP3: %2")
-                 .arg(m_account.host, QString::fromLatin1(line.left(80))));
+                 .arg(m_account.host, readableServerText(QString::fromLatin1(line.left(80)))));
         return;
     }
     switch (m_state) {

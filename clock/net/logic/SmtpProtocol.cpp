@@ -1,5 +1,6 @@
 #include "clock/net/logic/SmtpProtocol.h"
 
+#include "clock/net/logic/ServerText.h"
 #include "common/Cp1251.h"
 
 #include <QLocale>
@@ -57,8 +58,8 @@ QString SmtpReply::text() const
 {
     QStringList texts;
     for (const QByteArray &line : lines)
-        texts.append(QString::fromUtf8(line).trimmed());
-    return QString::number(code) + u' ' + texts.join(u' ');
+        texts.append(QString::fromUtf8(line));
+    return QString::number(code) + u' ' + readableServerText(texts.join(u' '));
 }
 
 void SmtpReplyReader::append(QByteArrayView data)

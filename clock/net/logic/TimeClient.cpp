@@ -29,6 +29,8 @@ bool TimeClient::request(const QString &host, quint16 port)
     m_host = host.trimmed();
     m_port = port;
     m_answer.clear();
+    m_time.reset();
+    m_arrival.invalidate();
     m_connected = false;
     m_socket = new QTcpSocket(this);
     connect(m_socket, &QTcpSocket::connected, this, &TimeClient::connected);
@@ -55,13 +57,31 @@ void TimeClient::received()
 {
     if (!m_socket)
         return;
-    m_answer += m_socket->read(4 - m_answer.size());
-    if (m_answer.size() < 4)
+    // One byte past the four is enough to tell.
+    m_answer += m_socket->read(kAnswerBytes + 1 - m_answer.size());
+    if (m_answer.size() > kAnswerBytes) {
+        // More than a time: whatever speaks there, it is no TIME server, and
+        // its first four bytes are no time to set the clock to.
+        finish({});
         return;
+    }
+    if (m_answer.size() < kAnswerBytes || m_arrival.isValid())
+        return;
+    m_time = timeFromAnswer(m_answer);
+    if (m_time)
+        *m_time = m_time->addMSecs(m_roundTrip.elapsed() / 2);
+    m_arrival.start();
+    // The server ends the connection after its four bytes; until then more
+    // may come. One that keeps it open has its time taken at the time-out.
+    m_timer.start(m_readTimeoutMs);
+}
+
+void TimeClient::deliverTime()
+{
     Result r;
-    r.utc = timeFromAnswer(m_answer);
+    r.utc = m_time;
     if (r.utc)
-        *r.utc = r.utc->addMSecs(m_roundTrip.elapsed() / 2);
+        *r.utc = r.utc->addMSecs(m_arrival.elapsed());
     finish(std::move(r));
 }
 
@@ -71,12 +91,16 @@ void TimeClient::failed()
         return;
     Result r;
     if (m_connected) {
-        // The server closed the connection (or it broke) before four bytes
-        // came: the time did not come.
+        // The server closed the connection (or it broke): the time came if
+        // exactly four bytes did.
         if (m_socket->bytesAvailable() > 0) {
             received();
             if (!m_socket)
                 return;
+        }
+        if (m_arrival.isValid()) {
+            deliverTime();
+            return;
         }
         finish(std::move(r));
         return;
@@ -95,6 +119,10 @@ void TimeClient::timedOut()
 {
     if (!m_socket)
         return;
+    if (m_arrival.isValid()) {
+        deliverTime();
+        return;
+    }
     Result r;
     if (!m_connected)
         r.connectError =

@@ -14,13 +14,14 @@ namespace vremix::net {
 
 // Asks a TIME server (RFC 868, TCP) for the time without blocking the event
 // loop: connect, read four bytes within the read time-out, add half the round
-// trip. One request at a time.
+// trip. An answer of more than four bytes is no time. One request at a time.
 class TimeClient : public QObject
 {
     Q_OBJECT
 public:
     static constexpr quint16 kPort = 37;
     static constexpr int kReadTimeoutMs = 2500;
+    static constexpr int kAnswerBytes = 4;
     // The system's own connect time-out can be minutes; a silent address
     // should not keep the user waiting that long.
     static constexpr int kConnectTimeoutMs = 10000;
@@ -54,6 +55,7 @@ private:
     void received();
     void failed();
     void timedOut();
+    void deliverTime();
     void finish(Result result);
 
     int m_readTimeoutMs = kReadTimeoutMs;
@@ -62,6 +64,8 @@ private:
     quint16 m_port = kPort;
     QTcpSocket *m_socket = nullptr;
     QByteArray m_answer;
+    std::optional<QDateTime> m_time; // from the four bytes, once they came
+    QElapsedTimer m_arrival;         // since they came
     QTimer m_timer;
     QElapsedTimer m_roundTrip;
     bool m_connected = false;

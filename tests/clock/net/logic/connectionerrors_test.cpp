@@ -165,8 +165,9 @@ TEST(ConnectionErrors, AreToldInRussianWithoutTheLibrarysWords)
     const QList<Client> mail = {Client::Smtp, Client::Pop3};
     const Case cases[] = {
         {"refused", all, loopback, refusing.port(), false, false, u"отказал в соединении"_s},
-        // .invalid never resolves.
-        {"no such name", all, u"nonexistent.invalid"_s, 25, false, false, u"не найден"_s},
+        // A label over 63 characters is refused by the resolver itself: no
+        // query for it leaves the machine, as one for a mere .invalid name does.
+        {"no such name", all, QString(70, u'x') + u".invalid"_s, 25, false, false, u"не найден"_s},
         {"hang-up", mail, loopback, int(hangUp.serverPort()), false, false, u"закрыл соединение"_s},
         {"self-signed", mail, loopback, int(tls.serverPort()), true, false, u"самоподписан"_s},
         {"another host's certificate", mail, u"127.0.0.2"_s, int(otherAddress.serverPort()), true,

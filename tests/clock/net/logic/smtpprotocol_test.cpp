@@ -37,6 +37,18 @@ TEST(SmtpReplies, MultiLineRepliesArriveWhole)
     EXPECT_EQ(r->code, 354);
 }
 
+// A refusal's words go into a message box: escape sequences, NULs and bytes
+// of no text never do.
+TEST(SmtpReplies, TheServersWordsComeWithoutControlCharacters)
+{
+    SmtpReplyReader reader;
+    reader.append(QByteArray("550-\x1b[31mno such\x00\x07 user\r\n550 \xff\xfe\tgone \r\n", 39));
+    const std::optional<SmtpReply> r = reader.nextReply();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->code, 550);
+    EXPECT_EQ(r->text(), u"550 ?[31mno such?? user ?? gone"_s);
+}
+
 TEST(SmtpReplies, ALineThatIsNoReplyBreaksTheReader)
 {
     for (const QByteArray &bad : {QByteArray("hello\r\n"), QByteArray("25\r\n"),

@@ -217,6 +217,21 @@ TEST_F(TimeSyncTest, NoTimeFromTheServerIsAnError)
     EXPECT_TRUE(systemClock.set.isEmpty());
 }
 
+// The protocol lets the client end the connection: a server that leaves it
+// open has its time taken once no more bytes came, as it stood then.
+TEST_F(TimeSyncTest, AServerThatKeepsTheConnectionOpenStillSetsTheClock)
+{
+    const QDateTime serverTime = utc(2026, 12, 15, 9, 30, 0);
+    server.count = timeCount(serverTime);
+    server.mode = test::TimeServer::Mode::AnswerStays;
+    click("sync");
+    ASSERT_EQ(systemClock.set.size(), 1);
+    // The read time-out of 300 ms passed since the four bytes came.
+    EXPECT_GE(systemClock.set.first().toUTC(), serverTime.addMSecs(250));
+    EXPECT_LT(systemClock.set.first().toUTC(), serverTime.addMSecs(1300));
+    EXPECT_EQ(lastText(), QStringLiteral("Синхронизация времени произведена."));
+}
+
 TEST_F(TimeSyncTest, TheWaitKeepsTheEventLoopRunningAndTheItemsGrey)
 {
     server.mode = test::TimeServer::Mode::Silent;

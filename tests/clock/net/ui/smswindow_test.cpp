@@ -5,11 +5,13 @@
 #include "common/IniFile.h"
 #include "common/Xxe.h"
 #include "tests/clock/net/logic/SmtpTestServer.h"
+#include "tests/support/FaultyServer.h"
 #include "tests/support/FeatureFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -360,5 +362,97 @@ TEST_F(SmsSendingTest, AFailedPartStopsTheRestAndTheTextComesBack)
     EXPECT_EQ(memo(0)->toPlainText(), text);
     EXPECT_TRUE(child<QPushButton>("sendParts1")->isEnabled());
 }
+
+class SmsFaultsTest : public SmsWindowTest, public ::testing::WithParamInterface<Fault>
+{
+};
+
+// An SMTP server's side of a message with a login, cut in its reply to RCPT.
+const QList<QByteArray> kSmtpDialogue = {
+    "220 loopback ESMTP\r\n",
+    "250-loopback\r\n250-AUTH LOGIN\r\n250 8BITMIME\r\n", // EHLO
+    "334 VXNlcm5hbWU6\r\n",                               // AUTH LOGIN
+    "334 UGFzc3dvcmQ6\r\n",                               // the login
+    "235 2.7.0 Authentication successful\r\n",            // the password
+    "250 2.1.0 Ok\r\n",                                   // MAIL FROM
+    "250 2.1.5 Ok\r\n",                                   // RCPT TO: cut in half
+};
+
+TEST_P(SmsFaultsTest, ASendThatFailsSaysWhyInTimeAndKeepsTheSettings)
+{
+    constexpr int kTimeoutMs = 1500;
+    const Fault fault = GetParam();
+    const struct
+    {
+        QString says;
+        bool waitsForTimeout;
+    } expected[] = {
+        {u"сервер отказал в соединении"_s, false},
+        {u"не ответил за 1.5 с"_s, true},
+        {u"прислал ответ, который не похож на ответ SMTP"_s, false},
+        {u"сервер закрыл соединение"_s, false},
+    };
+    const auto &e = expected[int(fault)];
+    FaultyServer server(fault, kSmtpDialogue);
+    ASSERT_NE(server.port(), 0);
+
+    // The settings as an earlier session of the window left them.
+    open();
+    type("server", u"127.0.0.1"_s);
+    type("port", QString::number(server.port()));
+    child<QCheckBox>("authenticate")->setChecked(true);
+    type("login", u"alice"_s);
+    type("password", u"секрет"_s);
+    type("senderName", u"Иван"_s);
+    type("senderAddress", u"clock@example.com"_s);
+    ASSERT_TRUE(window->close());
+    const QByteArray smsBefore = readAll(files.settings);
+    const QByteArray settingsBefore = readAll(files.userSettings);
+    ASSERT_TRUE(smsBefore.contains(toCp1251(u"Пароль=*VXP1*"_s))) << smsBefore.toStdString();
+
+    open();
+    window->smtpOptions().timeoutMs = kTimeoutMs;
+    type("address", u"ivan@example.com"_s);
+    const QString text = u"Сообщение\nв две строки"_s;
+    memo(0)->setPlainText(text);
+    std::optional<bool> done;
+    QObject::connect(window.get(), &SmsWindow::sendingFinished, [&](bool ok) { done = ok; });
+    LoopWatch loop;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    click("sendText");
+    EXPECT_FALSE(child<QPushButton>("sendText")->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.has_value(); }, kTimeoutMs + 5000));
+    if (e.waitsForTimeout) {
+        EXPECT_GE(elapsed.elapsed(), kTimeoutMs * 9 / 10);
+        EXPECT_LT(elapsed.elapsed(), kTimeoutMs + 2000);
+    } else {
+        EXPECT_LT(elapsed.elapsed(), kTimeoutMs - 200);
+    }
+    EXPECT_LT(loop.longestGapMs(), 1000);
+
+    EXPECT_FALSE(*done);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    const QString says = prompts.messages[0].text;
+    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(says.contains(e.says)) << says.toStdString();
+    EXPECT_FALSE(hasControlCharacters(says)) << says.toStdString();
+    EXPECT_EQ(server.connections, fault == Fault::Refuses ? 0 : 1);
+    if (fault == Fault::ClosesMidReply) {
+        ASSERT_EQ(server.received.size(), 6);
+        EXPECT_EQ(server.received[1], "AUTH LOGIN");
+        EXPECT_EQ(server.received[5], "RCPT TO:<ivan@example.com>");
+    }
+    EXPECT_TRUE(child<QPushButton>("sendText")->isEnabled());
+    EXPECT_EQ(memo(0)->toPlainText(), text);
+
+    // Nothing of the settings is lost, neither now nor when the window closes.
+    EXPECT_EQ(readAll(files.settings), smsBefore);
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(readAll(files.settings), smsBefore);
+    EXPECT_EQ(readAll(files.userSettings), settingsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SmsFaultsTest, ::testing::ValuesIn(kAllFaults), faultTestName);
 
 } // namespace
