@@ -1,8 +1,14 @@
 #include "common/ui/QtPrompts.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace vremix {
 namespace {
@@ -24,7 +30,27 @@ QMessageBox::Icon toQt(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// A small box would have its title cut short by the window manager, which
+// writes it in bold beside an icon and three buttons; Qt leaves less room.
+void keepTitleWhole(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(QtPrompts::titleRoom(box.windowTitle()), 0, QSizePolicy::Fixed,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
+
+int QtPrompts::titleRoom(const QString &title)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int button = qMax(16, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    return QFontMetrics(bold).horizontalAdvance(title) + 4 * button + 16;
+}
 
 void QtPrompts::message(const QString &title, const QString &text, MessageIcon icon, bool topmost)
 {
@@ -32,6 +58,7 @@ void QtPrompts::message(const QString &title, const QString &text, MessageIcon i
     box.setWindowModality(Qt::ApplicationModal);
     if (topmost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    keepTitleWhole(box);
     box.exec();
 }
 
@@ -47,6 +74,7 @@ bool QtPrompts::messageOr(const QString &title, const QString &text, const QStri
     box.setDefaultButton(QMessageBox::Ok);
     // Escape and the close box mean OK, as in the box without the button.
     box.setEscapeButton(QMessageBox::Ok);
+    keepTitleWhole(box);
     box.exec();
     return box.clickedButton() == other;
 }
@@ -56,6 +84,7 @@ bool QtPrompts::askYesNo(const QString &title, const QString &text, MessageIcon 
     QMessageBox box(toQt(icon), title, text, QMessageBox::Yes | QMessageBox::No, m_parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Yes);
+    keepTitleWhole(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -67,6 +96,9 @@ std::optional<QString> QtPrompts::inputQuery(const QString &title, const QString
     dlg.setLabelText(prompt);
     dlg.setTextValue(value);
     dlg.setInputMode(QInputDialog::TextInput);
+    // The dialog takes its size from its fields alone.
+    if (auto *edit = dlg.findChild<QLineEdit *>())
+        edit->setMinimumWidth(titleRoom(title));
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     return dlg.textValue();

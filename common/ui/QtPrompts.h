@@ -2,6 +2,7 @@
 
 #include "common/Prompts.h"
 
+class QString;
 class QWidget;
 
 namespace vremix {
@@ -18,6 +19,9 @@ public:
     bool askYesNo(const QString &title, const QString &text, MessageIcon icon) override;
     std::optional<QString> inputQuery(const QString &title, const QString &prompt,
                                       const QString &value) override;
+
+    // The width a box needs for the window manager to show its whole title.
+    static int titleRoom(const QString &title);
 
 private:
     QWidget *m_parent;

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -287,4 +289,45 @@ TEST(PromptBox, TheSecondButtonShowsItsWholeCaptionAndSaysItEndedTheBox)
         }
     }
     qApp->setStyleSheet(QString());
+}
+
+TEST(PromptBox, EveryBoxLeavesRoomForItsWholeTitle)
+{
+    // The program's title on a box with a one-word text, the narrowest case.
+    const QString title = QStringLiteral("Часы toolbox от --= Ortiva =--");
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int titleWidth = QFontMetrics(bold).horizontalAdvance(title);
+    const int button = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+
+    QtPrompts prompts;
+    const std::function<void()> boxes[] = {
+        [&] { prompts.message(title, QStringLiteral("ОРЁЛ"), MessageIcon::None, false); },
+        [&] {
+            prompts.messageOr(title, QStringLiteral("ОРЁЛ"), QStringLiteral("Ещё"),
+                              MessageIcon::Information, false);
+        },
+        [&] { prompts.askYesNo(title, QStringLiteral("Да?"), MessageIcon::Question); },
+        [&] { prompts.inputQuery(title, QStringLiteral("Минут"), QStringLiteral("10")); },
+    };
+    int index = 0;
+    for (const auto &show : boxes) {
+        int width = -1;
+        QString shownTitle;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box || !box->isVisible())
+                return;
+            width = box->width();
+            shownTitle = box->windowTitle();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        poll.start(10);
+        show();
+        EXPECT_EQ(shownTitle, title) << index;
+        // The bold title, an icon and three caption buttons fit across.
+        EXPECT_GE(width, titleWidth + 4 * button) << index;
+        ++index;
+    }
 }

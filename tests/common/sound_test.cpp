@@ -4,6 +4,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,29 @@ void writeClip(const QString &path, int ms)
 {
     test::writeAll(path, encodeWav(tone(440.0, ms)));
 }
+
+QStringList *g_logged = nullptr;
+
+// Collects the sound layer's warnings while it lives.
+struct SoundLog
+{
+    QStringList lines;
+    QtMessageHandler previous;
+    SoundLog()
+    {
+        g_logged = &lines;
+        previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+                if (type == QtWarningMsg && qstrcmp(context.category, "vremix.sound") == 0)
+                    *g_logged << text;
+            });
+    }
+    ~SoundLog()
+    {
+        qInstallMessageHandler(previous);
+        g_logged = nullptr;
+    }
+};
 
 } // namespace
 
@@ -52,10 +76,16 @@ TEST(Sound, SequenceIsJoinedWithADefaultSoundForWhatCannotBePlayed)
     test::writeAll(delivered.filePath(QStringLiteral("broken.wav")),
                    QByteArray("RIFF....WAVEjunk"));
     const QtSoundService service(delivered.path());
+    SoundLog log;
     const PcmClip joined = service.join({QStringLiteral("a.wav"), QStringLiteral("missing.wav"),
                                          QStringLiteral("B.WAV"), QStringLiteral("broken.wav")});
     // 400 + 250 (default) + 300 + 250 (default) + 250 of silence after the sequence.
     EXPECT_NEAR(joined.seconds(), 1.45, 0.002);
     EXPECT_EQ(joined.sampleRate, kPlaybackRate);
     EXPECT_GT(peakLevel(joined), 1000);
+    // What could not be played is named in the log, and nothing else is.
+    ASSERT_EQ(log.lines.size(), 2) << log.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(log.lines[0].contains(QStringLiteral("missing.wav"))) << log.lines[0].toStdString();
+    EXPECT_TRUE(log.lines[1].contains(delivered.filePath(QStringLiteral("broken.wav"))))
+        << log.lines[1].toStdString();
 }

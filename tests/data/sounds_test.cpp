@@ -1,10 +1,13 @@
+#include "clock/core/logic/Speech.h"
 #include "common/Wav.h"
+#include "common/platform/Sound.h"
 
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -107,4 +110,31 @@ TEST(Sounds, EveryPieceIsAShortAudible16BitMonoClip)
         EXPECT_GT(clip->seconds(), 0.1);
         EXPECT_LT(clip->seconds(), p.maxSeconds);
     }
+}
+
+TEST(Sounds, EveryPieceTheClockAsksForIsDelivered)
+{
+    const QString dir = qEnvironmentVariable("VREMIX_DATA_DIR");
+    ASSERT_FALSE(dir.isEmpty()) << "VREMIX_DATA_DIR names the program folder";
+    const QStringList folders{dir + QStringLiteral("/sounds")};
+
+    // Every time of day, with and without the signal before it, every
+    // greeting and farewell, and the signals: found as the player finds them.
+    QSet<QString> asked{clock::chimePiece(), clock::alarmPiece(), clock::mailPiece()};
+    for (int hour = 0; hour < 24; ++hour) {
+        for (int minute = 0; minute < 60; ++minute) {
+            for (const bool signal : {false, true}) {
+                for (const QString &piece : clock::timePieces(hour, minute, signal))
+                    asked.insert(piece);
+            }
+        }
+        for (const auto kind : {clock::Parting::Greeting, clock::Parting::Farewell,
+                                clock::Parting::RestartFarewell}) {
+            if (const auto piece = clock::partingPiece(kind, hour))
+                asked.insert(*piece);
+        }
+    }
+    EXPECT_GE(asked.size(), 40); // numbers, words, greetings and signals
+    for (const QString &piece : asked)
+        EXPECT_FALSE(findSoundFile(piece, folders).isEmpty()) << piece.toStdString();
 }

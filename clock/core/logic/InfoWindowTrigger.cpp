@@ -60,6 +60,10 @@ void InfoWindowTrigger::mouseLeft()
 void InfoWindowTrigger::menuOpened()
 {
     m_delay.stop();
+    // The menu takes the pointer, so the strip hears no leaving: a window
+    // left open now would stay after the menu closes, until the next visit.
+    if (m_popup)
+        m_popup->closePopup();
 }
 
 void InfoWindowTrigger::delayPassed()

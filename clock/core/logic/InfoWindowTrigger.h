@@ -28,7 +28,7 @@ QPoint infoWindowPosition(QPoint clockPos, QSize clockSize, QSize infoSize, QSiz
 
 // Timer 11: the mouse on the clock starts the delay, after which the
 // information window shows when "Инф. окно" is checked; the mouse leaving the
-// clock closes it; opening the menu stops the delay.
+// clock closes it; opening the menu stops the delay and closes it too.
 class InfoWindowTrigger : public QObject
 {
     Q_OBJECT

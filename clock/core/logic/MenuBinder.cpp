@@ -64,7 +64,7 @@ void MenuBinder::finishBinding()
             for (const QString &child : std::as_const(it.children))
                 any = settle(child) || any;
             it.enabled = any;
-            it.toolTip = any ? QString() : emptySubmenuToolTip();
+            it.toolTip = any ? QString() : greyedSubmenuToolTip(it);
         } else if (!it.informational && !m_handlers.contains(id)) {
             it.enabled = false;
             it.toolTip = notBuiltToolTip();
@@ -116,7 +116,7 @@ void MenuBinder::updateParent(const QString &id)
     }
     if (p.enabled != any) {
         p.enabled = any;
-        p.toolTip = any ? QString() : emptySubmenuToolTip();
+        p.toolTip = any ? QString() : greyedSubmenuToolTip(p);
         changed(parent);
     }
 }
@@ -144,6 +144,22 @@ void MenuBinder::setEnabled(const QString &id, bool on, const QString &whyNot)
     it.enabled = on;
     it.toolTip = tip;
     changed(id);
+}
+
+QString MenuBinder::greyedSubmenuToolTip(const Item &submenu) const
+{
+    // A greyed submenu cannot be opened to read its items' tooltips: when its
+    // shown items are greyed for one reason, the submenu gives that reason.
+    QString shared;
+    for (const QString &child : submenu.children) {
+        const Item &c = item(child);
+        if (!c.visible)
+            continue;
+        if (c.toolTip.isEmpty() || (!shared.isEmpty() && c.toolTip != shared))
+            return emptySubmenuToolTip();
+        shared = c.toolTip;
+    }
+    return shared.isEmpty() ? emptySubmenuToolTip() : shared;
 }
 
 QString MenuBinder::emptySubmenuToolTip()

@@ -50,7 +50,8 @@ public:
     void setToolTip(const QString &id, const QString &text);
 
     static QString notBuiltToolTip();
-    // The tooltip of a submenu none of whose items can be chosen.
+    // The tooltip of a submenu none of whose items can be chosen, unless its
+    // shown items all give the same reason, which it then gives too.
     static QString emptySubmenuToolTip();
 
 signals:
@@ -77,6 +78,7 @@ private:
     void changed(const QString &id);
     // A submenu follows its items: enabled while one of the shown ones is.
     void updateParent(const QString &id);
+    QString greyedSubmenuToolTip(const Item &submenu) const;
 
     QList<MenuEntry> m_tree;
     QHash<QString, Item> m_items;

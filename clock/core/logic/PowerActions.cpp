@@ -50,6 +50,11 @@ PowerActions::PowerActions(const ClockContext &ctx, EventJournal &journal, TimeS
         m_ctx.store.update([on](ClockSettings &s) { s.power.checkDiscs = on; });
     });
     menu.setChecked(QStringLiteral("checkDiscs"), m_ctx.store.get().power.checkDiscs);
+    // The setting is kept, but with no drive there is nothing to watch.
+    if (m_ctx.platform.discs->drives().isEmpty())
+        menu.setEnabled(QStringLiteral("checkDiscs"), false,
+                        QStringLiteral("На этом компьютере нет дисковода компакт-дисков "
+                                       "(/dev/sr*): следить не за чем."));
 
     m_discWatch.setInterval(5000);
     connect(&m_discWatch, &QTimer::timeout, this, &PowerActions::checkForgottenDiscs);

@@ -28,5 +28,10 @@ inline QString alarmPiece()
 {
     return QStringLiteral("bud.WAV");
 }
+// The signal of new mail.
+inline QString mailPiece()
+{
+    return QStringLiteral("mail.WAV");
+}
 
 } // namespace vremix::clock

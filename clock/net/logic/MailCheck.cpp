@@ -4,6 +4,7 @@
 #include "clock/core/logic/ClockContext.h"
 #include "clock/core/logic/MenuBinder.h"
 #include "clock/core/logic/SettingsStore.h"
+#include "clock/core/logic/Speech.h"
 #include "clock/core/logic/TimerTable.h"
 #include "common/CredentialCodec.h"
 #include "common/CredentialFiles.h"
@@ -200,7 +201,7 @@ void MailCheck::endRun()
     m_running = false;
     if (m_settings.notify && m_news) {
         if (m_ctx.platform.sound)
-            m_ctx.platform.sound->play({QStringLiteral("mail.WAV")}, {});
+            m_ctx.platform.sound->play({clock::mailPiece()}, {});
         m_notice.show(kNoticeTitle.toString(), m_text);
     }
     emit runFinished();

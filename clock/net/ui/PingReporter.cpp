@@ -2,6 +2,7 @@
 
 #include "clock/core/logic/ClockApp.h"
 #include "clock/core/logic/ClockContext.h"
+#include "clock/core/logic/Speech.h"
 #include "clock/net/logic/Notice.h"
 #include "clock/net/logic/SmsSettings.h"
 #include "clock/net/ui/SmsSender.h"
@@ -96,7 +97,7 @@ void PingReporter::reportDone(bool sent)
 
 void PingReporter::announceReport(const QString &report)
 {
-    const QString ding = QStringLiteral("DING.WAV");
+    const QString ding = clock::chimePiece();
     const auto show = [this, report] { m_box.show(QStringLiteral("Ping"), report); };
     if (m_ctx.platform.sound)
         m_ctx.platform.sound->play({ding, ding, ding}, show);

@@ -3,6 +3,7 @@
 #include "clock/core/logic/ClockContext.h"
 #include "clock/core/logic/MenuBinder.h"
 #include "clock/core/ui/ToolWindowHost.h"
+#include "common/Prompts.h"
 #include "common/platform/ScreenSaver.h"
 
 namespace vremix::systools {
@@ -21,9 +22,17 @@ ScreenSaver::ScreenSaver(const clock::ClockContext &ctx, clock::ToolWindowHost &
 
 void ScreenSaver::startNow()
 {
-    m_ctx.platform.screenSaver->activate(this, [](bool started) {
-        if (!started)
-            qWarning("clock: no screen saver could be started");
+    // Without a saver the item would seem to do nothing at all: say why.
+    m_ctx.platform.screenSaver->activate(this, [this](bool started) {
+        if (started)
+            return;
+        m_ctx.beforeWindow();
+        m_ctx.prompts.message(
+            QStringLiteral("Screen Saver"),
+            QStringLiteral("Хранитель экрана не запустился: его не запустили ни служба рабочего "
+                           "стола org.freedesktop.ScreenSaver, ни программы xdg-screensaver "
+                           "(пакет xdg-utils) и xscreensaver-command (пакет xscreensaver)."),
+            MessageIcon::Information);
     });
 }
 

@@ -90,15 +90,16 @@ TEST_F(ProgramTest, TheSkinReachesEveryWindowBeforeItShows)
 TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
 {
     auto w = start();
-    for (const char *id :
-         {"saveSettings",   "exit",        "help",          "hide",        "remember1",
-          "goto3",          "autoOffset",  "stayOnTop",     "drag",        "utilitiesHelp",
-          "appearanceHelp", "utilities",   "place",         "appearance",  "about",
-          "about1",         "shutdown",    "cdrom",         "checkDiscs",  "quick1",
-          "scrollLine",     "stickyNotes", "autostart",     "chooseFont",  "transparencyOn",
-          "settings",       "dateTime",    "journalView",   "skin",        "keyboardIndicator",
-          "calculators",    "calculator",  "netCalculator", "numberWords", "integerWords",
-          "sumRub",         "sumUah",      "mail",          "mailCheck",   "mailSettings"})
+    for (const char *id : {"saveSettings", "exit",          "help",           "hide",
+                           "remember1",    "goto3",         "autoOffset",     "stayOnTop",
+                           "drag",         "utilitiesHelp", "appearanceHelp", "utilities",
+                           "place",        "appearance",    "about",          "about1",
+                           "shutdown",     "quick1",        "scrollLine",     "stickyNotes",
+                           "autostart",    "chooseFont",    "transparencyOn", "settings",
+                           "dateTime",     "journalView",   "skin",           "keyboardIndicator",
+                           "calculators",  "calculator",    "netCalculator",  "numberWords",
+                           "integerWords", "sumRub",        "sumUah",         "mail",
+                           "mailCheck",    "mailSettings"})
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
     for (const char *id : {"dateCalculator", "countdown", "units", "passwords", "timer", "coin",
                            "sms", "pingNow", "game", "biorhythms"})
@@ -112,6 +113,10 @@ TEST_F(ProgramTest, MenuItemsOfWhatIsBuiltWorkTheRestAreGrey)
         EXPECT_TRUE(w->action(QString::fromLatin1(id))->isEnabled()) << id;
     EXPECT_EQ(w->action(QStringLiteral("about1"))->text(),
               QStringLiteral("Говорящие часы с будильником"));
+    // No CD drive here: the submenu is grey and says why, as it cannot open.
+    EXPECT_FALSE(w->action(QStringLiteral("cdrom"))->isEnabled());
+    EXPECT_TRUE(
+        w->action(QStringLiteral("cdrom"))->toolTip().contains(QStringLiteral("дисковода")));
 }
 
 TEST_F(ProgramTest, EveryGreyedItemSaysWhy)

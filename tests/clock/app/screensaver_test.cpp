@@ -2,6 +2,7 @@
 #include "clock/systools/ui/ScreenSaverWindow.h"
 #include "tests/support/ClockFixture.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -26,6 +27,16 @@ TEST_F(ClockScreenSaverTest, TheMenuStartsTheSaverAndOpensItsWindow)
     EXPECT_EQ(now->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+S")));
     now->trigger();
     EXPECT_EQ(screenSaver.activations, 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prompts.messages.isEmpty()); // a saver that starts needs no word
+
+    // No saver answers: the item says so instead of seeming to do nothing.
+    screenSaver.starts = false;
+    now->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Screen Saver"));
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("xdg-screensaver")));
 
     QAction *item = w->action(QStringLiteral("saverShellPath"));
     ASSERT_TRUE(item);

@@ -6,10 +6,15 @@
 #include <QAudioSink>
 #include <QBuffer>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QMediaDevices>
 
 namespace vremix {
 namespace {
+
+// A missing or unreadable piece only sounds like a short tone, so the log
+// is where an incomplete sounds folder shows.
+Q_LOGGING_CATEGORY(lcSound, "vremix.sound")
 
 constexpr int kTailMs = 250; // silence after a sequence, so the sink does not cut its end
 constexpr int kWatchdogMs = 2000;
@@ -36,8 +41,10 @@ PcmClip QtSoundService::join(const QStringList &pieces) const
     for (const QString &name : pieces) {
         std::optional<PcmClip> clip;
         const QString path = findSoundFile(name, folders);
-        if (!path.isEmpty())
-            clip = readWavFile(path);
+        if (path.isEmpty())
+            qCWarning(lcSound).noquote() << "no sound file" << name << "in" << folders.join(u';');
+        else if (!(clip = readWavFile(path)))
+            qCWarning(lcSound).noquote() << "not a playable WAV file:" << path;
         out.append(clip ? *clip : tone(880.0, 250));
     }
     out.append(silence(kTailMs));

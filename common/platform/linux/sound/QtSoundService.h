@@ -29,7 +29,8 @@ public:
     void stopAll() override;
 
     // The joined clip of a sequence; a piece that cannot be read becomes a
-    // short tone, as the system's default sound stands in for a missing file.
+    // short tone, as the system's default sound stands in for a missing file,
+    // and is named in the log (category vremix.sound).
     PcmClip join(const QStringList &pieces) const;
 
 private:

@@ -227,6 +227,23 @@ TEST_F(LifetimeTest, SessionEndCanBeRefusedOverADisc)
     EXPECT_TRUE(prompts.questions.isEmpty());
 }
 
+TEST_F(LifetimeTest, TheDiscCheckIsGreyWithoutADrive)
+{
+    start(withDiscCheck);
+    EXPECT_TRUE(menu.isEnabled(QStringLiteral("checkDiscs")));
+
+    discs.all.clear();
+    discs.loaded.clear();
+    start(withDiscCheck);
+    EXPECT_FALSE(menu.isEnabled(QStringLiteral("checkDiscs")));
+    EXPECT_TRUE(menu.toolTip(QStringLiteral("checkDiscs")).contains(QStringLiteral("дисковода")));
+    // The setting itself stays as the file has it, for a machine with a drive.
+    EXPECT_TRUE(menu.isChecked(QStringLiteral("checkDiscs")));
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(IniFile(settingsFile()).readInteger(u"Настройки", u"Проверка_дисков_в_приводе", 0),
+              1);
+}
+
 TEST_F(LifetimeTest, TheEndOfTheSessionRunsOnce)
 {
     start(withDiscCheck);

@@ -70,9 +70,9 @@ TEST(MenuBinder, UnboundItemsAreGreyedWithAReason)
     EXPECT_TRUE(menu.isEnabled(QStringLiteral("info"))); // a line to read needs no command
     EXPECT_TRUE(menu.isEnabled(QStringLiteral("tools")));
     // Only a hidden item could be chosen in "drives": the submenu is greyed,
-    // and says why.
+    // and gives the reason of its one shown item, as it cannot be opened.
     EXPECT_FALSE(menu.isEnabled(QStringLiteral("drives")));
-    EXPECT_EQ(menu.toolTip(QStringLiteral("drives")), MenuBinder::emptySubmenuToolTip());
+    EXPECT_EQ(menu.toolTip(QStringLiteral("drives")), MenuBinder::notBuiltToolTip());
 
     // A greyed item does nothing when clicked.
     bool ran = false;
@@ -98,6 +98,7 @@ TEST(MenuBinder, SubmenusFollowTheirItemsAfterTheStart)
     EXPECT_FALSE(menu.isEnabled(QStringLiteral("tools")));
     // A greyed item and its greyed submenu say why; enabled, they say nothing.
     EXPECT_EQ(menu.toolTip(QStringLiteral("save")), QStringLiteral("занято"));
+    // Its items are greyed for different reasons: the submenu names none.
     EXPECT_EQ(menu.toolTip(QStringLiteral("tools")), MenuBinder::emptySubmenuToolTip());
     menu.setEnabled(QStringLiteral("save"), true, QStringLiteral("занято"));
     EXPECT_TRUE(menu.isEnabled(QStringLiteral("tools")));
@@ -110,6 +111,11 @@ TEST(MenuBinder, SubmenusFollowTheirItemsAfterTheStart)
     EXPECT_EQ(ids, (QStringList{QStringLiteral("d1"), QStringLiteral("drives"),
                                 QStringLiteral("save"), QStringLiteral("tools"),
                                 QStringLiteral("save"), QStringLiteral("tools")}));
+
+    // The drive went again: "drives" greys with the reason its shown item gives.
+    menu.setVisible(QStringLiteral("d1"), false);
+    EXPECT_FALSE(menu.isEnabled(QStringLiteral("drives")));
+    EXPECT_EQ(menu.toolTip(QStringLiteral("drives")), MenuBinder::notBuiltToolTip());
 
     // Setting what is already there says nothing.
     changes.clear();

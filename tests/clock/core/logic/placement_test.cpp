@@ -199,6 +199,14 @@ TEST_F(PlacementTest, InformationWindowAfterTheDelay)
     trigger.mouseEntered();
     trigger.menuOpened();
     EXPECT_FALSE(trigger.delayTimer().isActive());
+    // A window already shown closes with the menu's opening: the strip is
+    // told of no leaving while the menu holds the pointer.
+    trigger.mouseEntered();
+    fire(trigger.delayTimer());
+    ASSERT_EQ(popup.shownAt.size(), 2);
+    const int closedBefore = popup.closed;
+    trigger.menuOpened();
+    EXPECT_EQ(popup.closed, closedBefore + 1);
     // A new delay from the settings dialog takes effect at once.
     store.update([](ClockSettings &s) { s.info.delayMs = 2000; });
     EXPECT_EQ(trigger.delayTimer().interval(), 2000);
