@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TestSupport.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -48,6 +50,7 @@ public:
 </busconfig>
 )");
         conf.close();
+        test::endsWithTest(m_daemon);
         m_daemon.start(QStringLiteral("dbus-daemon"),
                        {QStringLiteral("--config-file=") + conf.fileName(),
                         QStringLiteral("--nofork"), QStringLiteral("--nopidfile")});
