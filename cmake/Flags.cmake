@@ -18,10 +18,13 @@ if(VREMIX_WERROR)
 endif()
 
 # Address and undefined-behaviour checks; undefined behaviour ends the program
-# rather than only printing, so a test or fuzz run fails on it.
+# rather than only printing, so a test or fuzz run fails on it. -O1 and line
+# tables only keep the whole program's build and test run short while the
+# reports still name file and line.
 if(VREMIX_SANITIZE)
   target_compile_options(vremix_flags INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+    -O1 -gline-tables-only)
   target_link_options(vremix_flags INTERFACE -fsanitize=address,undefined)
 endif()
 # Coverage for libFuzzer in everything the fuzz targets link; the fuzz targets

@@ -6,7 +6,7 @@
 #
 #   vremix_subsystem(calc [LOGIC_LIBS lib...] [UI_LIBS lib...])
 #
-# With VREMIX_LOGIC_ONLY (the sanitizer build) only the logic and its tests are made.
+# With VREMIX_LOGIC_ONLY only the logic and its tests are made.
 function(vremix_subsystem name)
   cmake_parse_arguments(S "" "" "LOGIC_LIBS;UI_LIBS" ${ARGN})
   set(dir ${PROJECT_SOURCE_DIR}/clock/${name})

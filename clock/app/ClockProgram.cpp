@@ -253,7 +253,12 @@ ClockProgram::ClockProgram(ClockEnvironment env, QObject *parent)
     }
 }
 
-ClockProgram::~ClockProgram() = default;
+ClockProgram::~ClockProgram()
+{
+    // Windows still open refer to their features' state (the notebook saves
+    // its pages and password choices as it goes): they end first.
+    m_tools->destroyAll();
+}
 
 void configureApplication()
 {

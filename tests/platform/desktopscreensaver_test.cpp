@@ -72,6 +72,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus->address());
         mock.setProcessEnvironment(env);
+        vremix::test::endsWithTest(mock);
         mock.start(QStringLiteral("/usr/bin/python3"),
                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
                     QStringLiteral("-l"), dir.filePath(QStringLiteral("mock.log")),

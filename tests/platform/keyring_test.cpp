@@ -72,6 +72,7 @@ protected:
                          log()};
         if (hideLocked)
             args.append(QStringLiteral("--hide-locked"));
+        vremix::test::endsWithTest(keyring);
         keyring.start(kPython, args);
         ASSERT_TRUE(keyring.waitForStarted(5000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return keyringRegistered(); }, 10000));

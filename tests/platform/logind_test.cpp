@@ -49,12 +49,14 @@ public:
         ASSERT_FALSE(bus->address().isEmpty());
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", QFile::encodeName(bus->address()));
         log = dir.filePath(QStringLiteral("logind.log"));
+        vremix::test::endsWithTest(logind);
         logind.start(QStringLiteral("/usr/bin/python3"),
                      {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
                       QStringLiteral("--template"), QStringLiteral("logind"), QStringLiteral("-l"),
                       log});
         ASSERT_TRUE(logind.waitForStarted());
         timedatedLog = dir.filePath(QStringLiteral("timedated.log"));
+        vremix::test::endsWithTest(timedated);
         timedated.start(QStringLiteral("/usr/bin/python3"),
                         {QStringLiteral("-m"), QStringLiteral("dbusmock"),
                          QStringLiteral("--system"), QStringLiteral("--template"),

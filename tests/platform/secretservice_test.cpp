@@ -27,6 +27,7 @@ TEST(SecretService, TheKeyLivesInTheKeyringWhenOneAnswers)
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QProcess bus;
+    vremix::test::endsWithTest(bus);
     bus.start(QStringLiteral("dbus-daemon"),
               {QStringLiteral("--session"), QStringLiteral("--nofork"),
                QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
@@ -42,6 +43,7 @@ TEST(SecretService, TheKeyLivesInTheKeyringWhenOneAnswers)
     env.remove(QStringLiteral("DISPLAY"));
     QProcess keyring;
     keyring.setProcessEnvironment(env);
+    vremix::test::endsWithTest(keyring);
     keyring.start(QStringLiteral("gnome-keyring-daemon"),
                   {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
                    QStringLiteral("--components=secrets")});

@@ -76,6 +76,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
         manager.setProcessEnvironment(env);
+        vremix::test::endsWithTest(manager);
         manager.start(QStringLiteral("/usr/bin/python3"),
                       {QStringLiteral("-m"), QStringLiteral("dbusmock"),
                        QStringLiteral("--session"), QString::fromLatin1(m.service),

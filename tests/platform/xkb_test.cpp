@@ -24,6 +24,7 @@ TEST(XkbKeyboardLayout, FollowsTheActiveGroup)
         ++number;
     const QString display = QStringLiteral(":%1").arg(number);
     QProcess server;
+    vremix::test::endsWithTest(server);
     server.start(xvfb, {display, QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
                         QStringLiteral("tcp")});
     ASSERT_TRUE(server.waitForStarted());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TestSupport.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -48,14 +50,18 @@ public:
 </busconfig>
 )");
         conf.close();
+        test::endsWithTest(m_daemon);
+        // The daemon prints its address once it accepts connections; the
+        // socket file alone appears before that (bind before listen), and a
+        // client that connects in between is refused.
         m_daemon.start(QStringLiteral("dbus-daemon"),
                        {QStringLiteral("--config-file=") + conf.fileName(),
-                        QStringLiteral("--nofork"), QStringLiteral("--nopidfile")});
+                        QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                        QStringLiteral("--print-address")});
         if (!m_daemon.waitForStarted())
             return;
-        for (int i = 0; i < 100 && !QFile::exists(socket); ++i)
-            QTest::qWait(20);
-        if (QFile::exists(socket))
+        if (QTest::qWaitFor([this] { return m_daemon.canReadLine(); }, 5000) &&
+            QFile::exists(socket))
             m_address = QStringLiteral("unix:path=") + socket;
     }
     ~PrivateBus() { stop(); }

@@ -1,8 +1,12 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <stdexcept>
+
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace vremix::test {
 
@@ -28,6 +32,11 @@ int runAllTests()
     if (result == 0 && unit.failed_test_count() == 0 && unit.skipped_test_count() > 0)
         return VREMIX_TEST_SKIPPED;
     return result;
+}
+
+void endsWithTest(QProcess &process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
 bool toolsRequired()

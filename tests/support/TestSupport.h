@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QProcess;
+
 #include <ostream>
 
 // Failures print strings as text rather than as arrays of code units.
@@ -27,6 +29,11 @@ int runAllTests();
 // all and sets VREMIX_REQUIRE_TOOLS=1, so a missing one is a missing install
 // step there, never a skip.
 bool toolsRequired();
+
+// Makes a server the test starts end with the test's process: one that ends
+// abruptly (a crash, a sanitizer report) leaves no server behind holding
+// ctest's output open until the timeout. Call before start().
+void endsWithTest(QProcess &process);
 
 } // namespace vremix::test
 

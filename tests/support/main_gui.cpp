@@ -1,7 +1,10 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -9,5 +12,14 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return vremix::test::runAllTests();
+    const int result = vremix::test::runAllTests();
+    // Every window a test made ends with it: one left here was never deleted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int left = 0;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        std::fprintf(stderr, "window left at exit: %s \"%s\" (%s)\n", w->metaObject()->className(),
+                     qPrintable(w->objectName()), qPrintable(w->windowTitle()));
+        ++left;
+    }
+    return left ? 1 : result;
 }

@@ -2,6 +2,8 @@
 
 #include "clock/core/logic/TimerTable.h"
 
+#include <utility>
+
 namespace vremix::clock {
 
 ToolWindowHost::ToolWindowHost(std::function<void()> beforeOpen, QObject *parent)
@@ -13,10 +15,17 @@ ToolWindowHost::ToolWindowHost(std::function<void()> beforeOpen, QObject *parent
 
 ToolWindowHost::~ToolWindowHost()
 {
-    for (const auto &w : std::as_const(m_open))
+    destroyAll();
+}
+
+void ToolWindowHost::destroyAll()
+{
+    // A window's destructor may close or open others: take the lists first.
+    for (const auto &w : std::exchange(m_open, {}))
         delete w.data();
-    for (const auto &w : std::as_const(m_pending))
+    for (const auto &w : std::exchange(m_pending, {}))
         delete w.data();
+    m_timer.stop();
 }
 
 ToolWindow *ToolWindowHost::find(const QString &name) const

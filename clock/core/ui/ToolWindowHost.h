@@ -40,6 +40,9 @@ public:
     }
 
     void adopt(ToolWindow *window);
+    // Destroys every window, open or waiting for release, at once. The owner
+    // calls it before the features whose state the windows refer to end.
+    void destroyAll();
     int pendingCount() const { return int(m_pending.size()); }
     QTimer &releaseTimer() { return m_timer; }
 

@@ -6,6 +6,7 @@
 #include "clock/core/ui/HelpTopics.h"
 #include "clock/core/ui/JournalWindow.h"
 #include "clock/core/ui/MessageWindow.h"
+#include "clock/organizer/ui/NotebookWindow.h"
 #include "common/IniFile.h"
 #include "common/ui/HelpWindow.h"
 #include "tests/support/ClockFixture.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSessionManager>
 #include <QTabWidget>
 #include <QTest>
@@ -354,6 +356,50 @@ TEST_F(ProgramTest, ExitSavesAndEndsWithStatusOne)
     QTimer::singleShot(0, &w->window(), [&] { w->action(QStringLiteral("exit"))->trigger(); });
     EXPECT_EQ(QApplication::exec(), 1);
     EXPECT_EQ(IniFile(settingsFile()).readInteger(u"Настройки", u"Слева", 0), 640);
+}
+
+// The program may end with any of its windows open; each still reaches the
+// state of its feature as it goes (the notebook writes its pages then).
+TEST_F(ProgramTest, TheProgramEndsWithItsWindowsStillOpen)
+{
+    const auto notebook = [](test::ClockUnderTest &w) {
+        return qobject_cast<organizer::NotebookWindow *>(
+            w.tools().find(organizer::NotebookWindow::windowName()));
+    };
+    {
+        auto w = start();
+        for (const char *id : {"dateCalculator",
+                               "notes",
+                               "diary",
+                               "calendar",
+                               "calculator",
+                               "netCalculator",
+                               "units",
+                               "events",
+                               "cleanupSettings",
+                               "dateTime",
+                               "biorhythms",
+                               "misc",
+                               "timer",
+                               "passwords",
+                               "game",
+                               "mailSettings",
+                               "sms",
+                               "informerSettings",
+                               "journalView",
+                               "saverShellPath",
+                               "help"}) {
+            const int before = int(QApplication::topLevelWidgets().size());
+            w->action(QString::fromLatin1(id))->trigger();
+            EXPECT_GT(QApplication::topLevelWidgets().size(), before) << id;
+        }
+        ASSERT_TRUE(notebook(*w));
+        notebook(*w)->page(0)->setPlainText(QStringLiteral("до выхода"));
+    }
+    auto w = start();
+    w->action(QStringLiteral("notes"))->trigger();
+    ASSERT_TRUE(notebook(*w));
+    EXPECT_EQ(notebook(*w)->page(0)->toPlainText(), QStringLiteral("до выхода"));
 }
 
 TEST_F(ProgramTest, ClosingTheStripSavesJournalsAndEndsTheLoop)

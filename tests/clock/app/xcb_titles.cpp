@@ -155,6 +155,7 @@ int main(int argc, char **argv)
         ++number;
     const QByteArray display = ":" + QByteArray::number(number);
     QProcess server;
+    vremix::test::endsWithTest(server);
     server.start(xvfb, {QString::fromLatin1(display), QStringLiteral("-noreset"),
                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!server.waitForStarted())

@@ -127,6 +127,7 @@ service anvil {
                                  .arg(plainPort)
                                  .arg(tlsPort);
         writeAll(d + QStringLiteral("/dovecot.conf"), conf.toUtf8());
+        test::endsWithTest(m_process);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(dovecot(), {QStringLiteral("-F"), QStringLiteral("-c"),
                                     d + QStringLiteral("/dovecot.conf")});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/TestCertificate.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,7 @@ public:
         second.close();
         third.close();
         QDir(d).mkdir(QStringLiteral("out"));
+        test::endsWithTest(m_process);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral("/usr/bin/python3"),
                         {QString::fromUtf8(SMTP_SERVER_SCRIPT), d + QStringLiteral("/out"),

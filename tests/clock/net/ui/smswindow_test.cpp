@@ -315,7 +315,10 @@ protected:
     bool sendAndWait(const char *button)
     {
         std::optional<bool> done;
-        QObject::connect(window.get(), &SmsWindow::sendingFinished, [&](bool ok) { done = ok; });
+        // The connection ends with this call: a later sending must not reach `done`.
+        QObject receiver;
+        QObject::connect(window.get(), &SmsWindow::sendingFinished, &receiver,
+                         [&](bool ok) { done = ok; });
         click(button);
         EXPECT_TRUE(QTest::qWaitFor([&] { return done.has_value(); }, 20000));
         return done.value_or(false);

@@ -48,6 +48,8 @@ protected:
         notebook =
             std::make_unique<Notebook>(ctx, tools, crypt, [this](int t) { helpTopics << t; });
     }
+    // As in the program: the windows end before the features they refer to.
+    ~OrganizerTest() override { tools.destroyAll(); }
     template <class W> W *open(const char *item)
     {
         menu.trigger(QString::fromLatin1(item));
