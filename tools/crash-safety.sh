@@ -6,7 +6,10 @@
 # content and load with the program's loader (tools/crash/crash_driver.cpp).
 # Prints a row per kind: runs, kills (the save was still running), old, new,
 # between (a save of several files was cut between two of them, each whole),
-# other (must be 0), files left beside the targets, the save's median time.
+# other (must be 0), whole temporary files and lock files that killed saves
+# left beside the targets (never read as the file; a later save removes a
+# temporary file ten minutes old and takes a dead lock over), and
+# the median time of the save.
 # The files lie under the build folder, on the disk the programs use.
 # Usage: tools/crash-safety.sh [RUNS] [build-dir] [kind...]   (RUNS: 300)
 set -euo pipefail

@@ -32,6 +32,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QMap>
 
 #include <algorithm>
@@ -461,10 +462,18 @@ std::vector<Kind> kinds()
                      return QStringLiteral("%1 %2").arg(page.text.size()).arg(hashOf(page.text));
                  }});
 
-    // wallpaper.ini: the list the "Обои" window saves, then the settings.
+    // wallpaper.ini: "Сохранить список" of the wallpaper tab (the list and its
+    // count); its other keys are the settings save's, a save of its own.
     k.push_back({"wallpaper.ini",
                  [](const Folder &f) { return QStringList{f.file(systools::wallpaperkeys::file)}; },
-                 [](const Folder &) {},
+                 [](const Folder &f) {
+                     IniFile ini(f.file(systools::wallpaperkeys::file));
+                     systools::WallpaperSettings s;
+                     s.placement = 2;
+                     s.folder = QStringLiteral("/home/ivan/Картинки");
+                     systools::writeWallpaperSettings(ini, s);
+                     ini.save();
+                 },
                  [](const Folder &f, int variant) -> std::function<bool()> {
                      const QString path = f.file(systools::wallpaperkeys::file);
                      auto entries = std::make_shared<QStringList>();
@@ -472,18 +481,10 @@ std::vector<Kind> kinds()
                          *entries << QStringLiteral("/home/ivan/Картинки/обои %1/снимок %2.jpg")
                                          .arg(variant)
                                          .arg(i);
-                     auto settings = std::make_shared<systools::WallpaperSettings>(
-                         systools::readWallpaperSettings(IniFile(path)));
-                     settings->placement = variant + 1;
-                     settings->folder = QStringLiteral("/home/ivan/Картинки/обои %1").arg(variant);
-                     return [path, entries, settings] {
-                         // WallpaperChanger::saveList, then WallpaperChanger::save.
-                         IniFile list(path);
-                         settings->total = systools::writeWallpaperList(list, *entries);
-                         if (!list.save())
-                             return false;
+                     return [path, entries] {
+                         // WallpaperChanger::saveList.
                          IniFile ini(path);
-                         systools::writeWallpaperSettings(ini, *settings);
+                         systools::writeWallpaperList(ini, *entries);
                          return ini.save();
                      };
                  },
@@ -546,9 +547,15 @@ std::vector<Kind> kinds()
                  return failed(r.error);
              const QString digest = hashOf(readAll(clear));
              QFile::remove(clear);
-             for (int variant = 0; variant < 2; ++variant)
-                 if (digest == hashOf(readAll(cryptInput(f, variant))))
+             // The inputs never change once made.
+             static QHash<QString, QString> inputDigests;
+             for (int variant = 0; variant < 2; ++variant) {
+                 const QString input = cryptInput(f, variant);
+                 if (!inputDigests.contains(input))
+                     inputDigests.insert(input, hashOf(readAll(input)));
+                 if (digest == inputDigests.value(input))
                      return QStringLiteral("input %1").arg(variant);
+             }
              return failed(QStringLiteral("decrypts to neither input"));
          }});
     return k;
@@ -757,8 +764,13 @@ int run(const QString &self, const Kind &kind, const QString &root, int runs, un
             ++between;
     }
     leftovers += restore(victim.dir, oldFiles);
-    std::printf("%-15s %5d %5d %5d %5d %7d %5d %9lld %8.1f\n", kind.name, runs, kills, oldRuns,
-                newRuns, between, other, qint64(leftovers.size()), saveUs / 1000.0);
+    // A lock file of a note killed while it held the lock, or a whole
+    // temporary file of a save killed between linking it and its rename.
+    const qsizetype locks = std::count_if(leftovers.cbegin(), leftovers.cend(),
+                                          [](const QString &n) { return n.endsWith(u".lock"); });
+    std::printf("%-15s %5d %5d %5d %5d %7d %5d %5lld %5lld %8.1f\n", kind.name, runs, kills,
+                oldRuns, newRuns, between, other, qint64(leftovers.size() - locks), qint64(locks),
+                saveUs / 1000.0);
     std::fflush(stdout);
     leftovers.removeDuplicates();
     if (!leftovers.isEmpty())
@@ -780,8 +792,8 @@ int main(int argc, char **argv)
         return 0;
     }
     if (args.size() == 2 && args[1] == QLatin1String("header")) {
-        std::printf("%-15s %5s %5s %5s %5s %7s %5s %9s %8s\n", "kind", "runs", "kills", "old",
-                    "new", "between", "other", "leftovers", "save ms");
+        std::printf("%-15s %5s %5s %5s %5s %7s %5s %5s %5s %8s\n", "kind", "runs", "kills", "old",
+                    "new", "between", "other", "temps", "locks", "save ms");
         return 0;
     }
     if (args.size() >= 5) {
