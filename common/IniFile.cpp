@@ -333,10 +333,14 @@ bool IniFile::save()
         return false;
     if (!m_modified)
         return true;
+    const QByteArray bytes = toCp1251(toText());
+    // A file the reader refuses would never load again, nor be written over:
+    // the old one stays instead.
+    if (bytes.size() > kMaxFileSize)
+        return false;
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = toCp1251(toText());
     if (f.write(bytes) != bytes.size() || !f.commit())
         return false;
     m_modified = false;

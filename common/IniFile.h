@@ -64,7 +64,9 @@ public:
     // Writes the file through a temporary file and a rename, so a crash never
     // leaves it half written. Does nothing when nothing changed. False when the
     // file cannot be written or was refused on reading; the old content then
-    // stays. After a save, stale leftovers of interrupted saves are removed.
+    // stays; so it does when the text would be larger than kMaxFileSize,
+    // which no reader would load. After a save, stale leftovers of
+    // interrupted saves are removed.
     bool save();
 
     // Removes what interrupted saves of `path` left beside it, and returns how

@@ -100,7 +100,15 @@ QStringList NoteFiles::save(const NotePlacement &placement, const QString &text,
     if (!m_textRefused) {
         QSaveFile file(m_textPath);
         const QByteArray bytes = noteTextToFile(text);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        // load() refuses a larger file, and a refused text is never written
+        // again: the old file stays instead.
+        if (bytes.size() > kMaxTextSize)
+            problems.append(QStringLiteral("Файл «%1» не записан: текст больше %2 МиБ, такую "
+                                           "записку не открыть. Прежний файл остался.")
+                                .arg(m_textPath)
+                                .arg(kMaxTextSize / (1024 * 1024)));
+        else if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+                 !file.commit())
             problems.append(QStringLiteral("Не удалось записать файл «%1»: %2.")
                                 .arg(m_textPath, file.errorString()));
         else

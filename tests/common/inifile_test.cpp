@@ -168,6 +168,36 @@ TEST_F(IniFileTest, SaveIsAtomicAndOnlyWhenChanged)
     EXPECT_FALSE(nowhere.save());
 }
 
+TEST_F(IniFileTest, ATextTooLargeToReadIsNotWrittenAndTheOldFileStays)
+{
+    write(QStringLiteral("[A]\r\nx=1\r\n"));
+    const QByteArray before = readAll(path());
+    IniFile ini(path());
+    // Just over the bound once saved: a file no reader would load again, and
+    // so one no save would replace.
+    const QString value(2000, u'ж');
+    const int keys = int(IniFile::kMaxFileSize / 2000) + 1;
+    for (int i = 0; i < keys; ++i)
+        ini.writeString(u"Много", QString::number(i), value);
+    ASSERT_GT(toCp1251(ini.toText()).size(), IniFile::kMaxFileSize);
+    EXPECT_FALSE(ini.save());
+    EXPECT_EQ(readAll(path()), before);
+    const IniFile back(path());
+    EXPECT_FALSE(back.readProblem());
+    EXPECT_EQ(back.readInteger(u"A", u"x", 0), 1);
+
+    // One key fewer than the bound allows is written and loads.
+    IniFile fits(path());
+    const int fitting = int((IniFile::kMaxFileSize - 64) / (2000 + 12));
+    for (int i = 0; i < fitting; ++i)
+        fits.writeString(u"Много", QString::number(i), value);
+    ASSERT_LE(toCp1251(fits.toText()).size(), IniFile::kMaxFileSize);
+    EXPECT_TRUE(fits.save());
+    const IniFile large(path());
+    EXPECT_FALSE(large.readProblem());
+    EXPECT_EQ(large.keys(u"Много").size(), fitting);
+}
+
 TEST_F(IniFileTest, NewKeysGoBeforeTheBlankLinesAtASectionsEnd)
 {
     struct Case

@@ -1,7 +1,9 @@
 #include "clock/almanac/logic/FileCrypt.h"
 
 #include "common/Cp1251.h"
+#include "common/IniFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -108,6 +110,9 @@ JobResult commit(QSaveFile &out, const JobControl &control)
     if (!out.commit())
         return failed(QStringLiteral("Не удалось записать файл «%1»: %2.")
                           .arg(shown(out.fileName()), out.errorString()));
+    // A job killed in the moment of its rename leaves its whole temporary
+    // file beside the output; an old one goes now.
+    IniFile::removeSaveLeftovers(out.fileName(), QDateTime::currentDateTimeUtc());
     return JobResult();
 }
 

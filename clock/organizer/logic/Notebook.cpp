@@ -3,7 +3,9 @@
 #include "clock/organizer/logic/TextLines.h"
 #include "common/Cp1251.h"
 #include "common/FileRead.h"
+#include "common/IniFile.h"
 
+#include <QDateTime>
 #include <QSaveFile>
 
 namespace vremix::organizer {
@@ -28,9 +30,16 @@ std::optional<QString> readProblem(FileRead::Status status, const QString &path)
 
 std::optional<QString> writeBytes(const QString &path, const QByteArray &bytes)
 {
+    // readPage() refuses a larger file, and a page that does not open is
+    // never written again: the old file stays instead.
+    if (bytes.size() > kMaxPageBytes)
+        return QStringLiteral("Файл %1 не записан: он был бы больше 16 МБ, а такую страницу "
+                              "блокнот не открывает. Прежний файл остался.")
+            .arg(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
+    IniFile::removeSaveLeftovers(path, QDateTime::currentDateTimeUtc());
     return std::nullopt;
 }
 

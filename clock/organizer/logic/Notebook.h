@@ -31,7 +31,8 @@ PageText readPage(const QString &path);
 // The bytes a page is kept as: each line of the box followed by CR LF.
 QByteArray pageBytes(const QString &boxText);
 QString pageFromBytes(const QByteArray &bytes);
-// Writes through a temporary file and a rename; an error text when it fails.
+// Writes through a temporary file and a rename; an error text when it fails
+// or the file would be larger than a page that opens.
 std::optional<QString> writePage(const QString &path, const QString &boxText);
 
 // The secret page: the page's bytes encrypted with Blowfish under the key

@@ -239,6 +239,25 @@ TEST_F(NoteFilesTest, ATooLargeTextIsLeftAlone)
     EXPECT_EQ(QFileInfo(big).size(), NoteFiles::kMaxTextSize + 1);
 }
 
+TEST_F(NoteFilesTest, ATextTooLargeToOpenIsNotWrittenAndTheOldOneStays)
+{
+    NoteFiles note(profile(), 4);
+    note.load();
+    ASSERT_TRUE(note.save(NotePlacement(), QStringLiteral("старый текст"), now).isEmpty());
+    const QByteArray before = test::readAll(file(QStringLiteral("ivan razezez4.txt")));
+    // One byte over the bound once written with its final line break.
+    const QString huge(NoteFiles::kMaxTextSize - 1, u'ж');
+    const QStringList problems = note.save(placement(5, 6, 300, 200, QString()), huge, now);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(file(QStringLiteral("ivan razezez4.txt"))));
+    EXPECT_EQ(test::readAll(file(QStringLiteral("ivan razezez4.txt"))), before);
+    const NoteFiles::Loaded back = NoteFiles(profile(), 4).load();
+    EXPECT_TRUE(back.problems.isEmpty());
+    EXPECT_EQ(back.text, QStringLiteral("старый текст"));
+    // The placement is a file of its own and was saved.
+    EXPECT_EQ(back.placement.top, 5);
+}
+
 TEST_F(NoteFilesTest, AFailedWriteIsReported)
 {
     NoteFiles note(profile(), 3);

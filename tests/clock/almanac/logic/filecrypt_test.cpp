@@ -299,6 +299,24 @@ TEST_F(FileCrypt, CancelledJobsLeaveNothing)
     expectFiles({QStringLiteral("in"), QStringLiteral("sealed")});
 }
 
+TEST_F(FileCrypt, AJobKilledAtItsRenameLeavesNothingForTheNextToKeep)
+{
+    // What QSaveFile leaves when the job dies between linking its file and
+    // the rename: the whole output under a random suffix.
+    writeAll(path("in"), pattern(100000));
+    writeAll(path("out.AbcXyz"), pattern(200000));
+    {
+        QFile f(path("out.AbcXyz"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC),
+                                  QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(encrypt(BlockCipher::Aes128, path("in"), path("out")).ok());
+    expectFiles({QStringLiteral("in"), QStringLiteral("out")});
+    ASSERT_TRUE(decrypt(BlockCipher::Aes128, path("out"), path("out")).ok());
+    EXPECT_TRUE(readAll(path("out")) == pattern(100000));
+}
+
 // A wrong password or a forged file leaves any count in the final block: at
 // most block size - 1 bytes of it are written, and it is no error.
 TEST_F(FileCrypt, FinalBlockCountIsClamped)

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -84,6 +85,41 @@ TEST_F(JournalTest, TwoClocksWritingAtOnceLoseNoCount)
     EXPECT_EQ(b.exitCode(), 0);
     EXPECT_EQ(counter(u"Runs"), 400);
     EXPECT_EQ(counter(u"Starts"), 400);
+}
+
+TEST_F(JournalTest, AClockKilledWhileWritingNeitherBreaksTheFileNorBlocksTheNext)
+{
+    const QString lockFile = path() + QStringLiteral(".lock");
+    // The writer holds the lock for most of each event; a kill after some
+    // events have landed leaves the lock behind nearly every time.
+    int runs = -1;
+    for (int attempt = 0; attempt < 10 && !QFile::exists(lockFile); ++attempt) {
+        QProcess w;
+        w.start(QStringLiteral(JOURNAL_WRITER),
+                {path(), QStringLiteral("killed"), QStringLiteral("100000")});
+        ASSERT_TRUE(w.waitForStarted());
+        while (counter(u"Runs") < 20 * (attempt + 1))
+            QThread::msleep(1);
+        w.kill();
+        ASSERT_TRUE(w.waitForFinished());
+        ASSERT_EQ(w.exitStatus(), QProcess::CrashExit);
+    }
+    ASSERT_TRUE(QFile::exists(lockFile)) << "no kill landed inside the lock";
+    // The file is whole: every count it holds agrees with the others.
+    runs = counter(u"Runs");
+    ASSERT_GT(runs, 0);
+    EXPECT_EQ(counter(u"Starts"), runs);
+
+    // The next clock takes the dead one's lock over, counts exactly and
+    // leaves no lock behind: it did not give up waiting and write unlocked.
+    QProcess next;
+    next.start(QStringLiteral(JOURNAL_WRITER),
+               {path(), QStringLiteral("next"), QStringLiteral("50")});
+    ASSERT_TRUE(next.waitForFinished(120000));
+    EXPECT_EQ(next.exitCode(), 0);
+    EXPECT_EQ(counter(u"Runs"), runs + 50);
+    EXPECT_EQ(counter(u"Starts"), runs + 50);
+    EXPECT_FALSE(QFile::exists(lockFile));
 }
 
 TEST_F(JournalTest, CountersStopAtTheIntRangeAndDifferencesStaySane)

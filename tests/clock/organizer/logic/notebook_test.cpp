@@ -96,6 +96,27 @@ TEST(NotebookPages, MissingIsEmptyAndUnreadableIsKept)
     EXPECT_TRUE(readPage(folder).problem.has_value());
 }
 
+TEST(NotebookPages, APageTooLargeToOpenIsNotWrittenAndTheOldOneStays)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("ivan zapisi.txt"));
+    ASSERT_FALSE(writePage(page, QStringLiteral("старое")));
+    const QByteArray before = test::readAll(page);
+    // Each line grows by CR LF on disk: just over the bound once written.
+    const QString line(1022, u'я');
+    QString huge;
+    for (qint64 n = 0; n * 1024 <= kMaxPageBytes; ++n)
+        huge += line + u'\n';
+    ASSERT_GT(pageBytes(huge).size(), kMaxPageBytes);
+    const std::optional<QString> problem = writePage(page, huge);
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(problem->contains(page));
+    EXPECT_EQ(test::readAll(page), before);
+    EXPECT_EQ(readPage(page).text, QStringLiteral("старое"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("ivan zapisi.txt")});
+}
+
 } // namespace
 
 #include "common/crypto/LockBoxCrypt.h"
