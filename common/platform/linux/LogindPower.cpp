@@ -3,7 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
 
 #include <unistd.h>
 
@@ -14,13 +14,17 @@ const QString kService = QStringLiteral("org.freedesktop.login1");
 const QString kPath = QStringLiteral("/org/freedesktop/login1");
 const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
 
-QDBusMessage callManager(const QString &method, const QVariantList &args)
+QDBusMessage managerCall(const QString &method, const QVariantList &args)
 {
     QDBusMessage m = QDBusMessage::createMethodCall(kService, kPath, kManager, method);
     m.setArguments(args);
     m.setInteractiveAuthorizationAllowed(true);
-    // Polkit may wait for the user to type a password.
-    return QDBusConnection::systemBus().call(m, QDBus::Block, 120000);
+    return m;
+}
+
+QDBusMessage callManager(const QString &method, const QVariantList &args)
+{
+    return QDBusConnection::systemBus().call(managerCall(method, args), QDBus::Block, 120000);
 }
 
 bool succeeded(const QDBusMessage &reply)
@@ -32,32 +36,66 @@ bool succeeded(const QDBusMessage &reply)
 
 LogindPower::LogindPower(QObject *parent) : QObject(parent) {}
 
-bool LogindPower::request(Request what)
+void LogindPower::callAsync(const QString &method, const QVariantList &args,
+                            std::function<void(const QDBusMessage &reply)> then)
 {
+    // Polkit may wait for the user to type a password: the answer comes later.
+    QDBusPendingCall pending =
+        QDBusConnection::systemBus().asyncCall(managerCall(method, args), 120000);
+    auto *watcher = new QDBusPendingCallWatcher(pending, this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [then = std::move(then)](QDBusPendingCallWatcher *w) {
+                w->deleteLater();
+                then(w->reply());
+            });
+}
+
+void LogindPower::request(Request what, Answer done)
+{
+    const auto answer = [done](const QDBusMessage &reply) {
+        if (succeeded(reply))
+            done(true, QString());
+        else
+            done(false, reply.errorMessage());
+    };
     switch (what) {
     case Request::PowerOff:
     case Request::ForcedPowerOff:
         // logind asks no application either way; ignoring block inhibitors is
         // a permission polkit grants or refuses for the same call.
-        return succeeded(callManager(QStringLiteral("PowerOff"), {true}));
+        callAsync(QStringLiteral("PowerOff"), {true}, answer);
+        return;
     case Request::Reboot:
-        return succeeded(callManager(QStringLiteral("Reboot"), {true}));
+        callAsync(QStringLiteral("Reboot"), {true}, answer);
+        return;
     case Request::LogOff: {
-        QString session = qEnvironmentVariable("XDG_SESSION_ID");
-        if (session.isEmpty()) {
-            const QDBusMessage reply =
-                callManager(QStringLiteral("GetSessionByPID"), {quint32(getpid())});
-            if (!succeeded(reply) || reply.arguments().isEmpty())
-                return false;
-            const QString path = qvariant_cast<QDBusObjectPath>(reply.arguments().first()).path();
-            session = path.section(u'/', -1);
-            if (session.isEmpty())
-                return false;
+        const QString session = qEnvironmentVariable("XDG_SESSION_ID");
+        if (!session.isEmpty()) {
+            callAsync(QStringLiteral("TerminateSession"), {session}, answer);
+            return;
         }
-        return succeeded(callManager(QStringLiteral("TerminateSession"), {session}));
+        callAsync(QStringLiteral("GetSessionByPID"), {quint32(getpid())},
+                  [this, done, answer](const QDBusMessage &reply) {
+                      if (!succeeded(reply)) {
+                          answer(reply);
+                          return;
+                      }
+                      const QString found =
+                          reply.arguments().isEmpty()
+                              ? QString()
+                              : qvariant_cast<QDBusObjectPath>(reply.arguments().first())
+                                    .path()
+                                    .section(u'/', -1);
+                      if (found.isEmpty()) {
+                          done(false, QStringLiteral("logind не назвал сеанс этой программы"));
+                          return;
+                      }
+                      callAsync(QStringLiteral("TerminateSession"), {found}, answer);
+                  });
+        return;
     }
     }
-    return false;
+    done(false, QString());
 }
 
 bool LogindPower::blockShutdown(const QString &why)

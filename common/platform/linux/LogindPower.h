@@ -2,6 +2,7 @@
 
 #include "common/platform/PowerService.h"
 
+#include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 
@@ -17,7 +18,7 @@ class LogindPower : public QObject, public PowerService
 public:
     explicit LogindPower(QObject *parent = nullptr);
 
-    bool request(Request what) override;
+    void request(Request what, Answer done) override;
     bool blockShutdown(const QString &why) override;
     void unblockShutdown() override;
     bool holdsBlockLock() const { return m_blockLock.isValid(); }
@@ -34,6 +35,9 @@ private slots:
     void prepareForShutdown(bool starting);
 
 private:
+    void callAsync(const QString &method, const QVariantList &args,
+                   std::function<void(const QDBusMessage &reply)> then);
+
     QDBusUnixFileDescriptor m_delayLock;
     QDBusUnixFileDescriptor m_blockLock;
 };
