@@ -27,7 +27,8 @@ public:
     virtual void request(Request what, Answer done) = 0;
 
     // Holds the system's shutdown back, telling everyone who asks `why`, until
-    // unblocked; false when the system offers no such thing.
+    // unblocked; false when the system offers no such thing. The hold may
+    // begin a moment later: the system is not waited for.
     virtual bool blockShutdown(const QString &why) = 0;
     virtual void unblockShutdown() = 0;
 };

@@ -155,7 +155,7 @@ TEST_F(LogindTest, DelayLockAndShutdownAnnouncement)
 {
     LogindPower power;
     ASSERT_TRUE(power.watchShutdown());
-    EXPECT_TRUE(power.holdsDelayLock());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.holdsDelayLock(); }, 5000));
     EXPECT_TRUE(mock->calls().contains(QStringLiteral("Inhibit \"shutdown\"")));
     QSignalSpy imminent(&power, &LogindPower::shutdownImminent);
     QDBusMessage emitSignal = QDBusMessage::createMethodCall(
@@ -201,7 +201,7 @@ TEST_F(LogindTest, BlockLockHoldsTheShutdownUntilReleased)
     LogindPower power;
     const QString why = QStringLiteral("В приводе /dev/sr0 остался диск.");
     ASSERT_TRUE(power.blockShutdown(why));
-    EXPECT_TRUE(power.holdsBlockLock());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.holdsBlockLock(); }, 5000));
     EXPECT_TRUE(
         inhibitors().contains(QStringLiteral("shutdown Vremix ") + why + QStringLiteral(" block")))
         << inhibitors().join(u'\n').toStdString();
@@ -210,6 +210,22 @@ TEST_F(LogindTest, BlockLockHoldsTheShutdownUntilReleased)
     // logind notices the closed descriptor.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !inhibitors().join(u'\n').contains(QStringLiteral(" block")); }, 3000));
+}
+
+// The disc comes out before logind has answered: the lock that arrives then
+// is let go at once.
+TEST_F(LogindTest, AnUnblockBeforeTheAnswerReleasesTheLateLock)
+{
+    LogindPower power;
+    ASSERT_TRUE(power.blockShutdown(QStringLiteral("В приводе /dev/sr0 остался диск.")));
+    power.unblockShutdown();
+    // logind answers in order: once a later call is answered, so is the Inhibit.
+    qputenv("XDG_SESSION_ID", "c7");
+    ASSERT_TRUE(test::awaitAnswer(power, PowerService::Request::Reboot));
+    EXPECT_FALSE(power.holdsBlockLock());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !inhibitors().join(u'\n').contains(QStringLiteral(" block")); }, 3000))
+        << inhibitors().join(u'\n').toStdString();
 }
 
 namespace {

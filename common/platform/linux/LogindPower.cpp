@@ -22,14 +22,16 @@ QDBusMessage managerCall(const QString &method, const QVariantList &args)
     return m;
 }
 
-QDBusMessage callManager(const QString &method, const QVariantList &args)
-{
-    return QDBusConnection::systemBus().call(managerCall(method, args), QDBus::Block, 120000);
-}
-
 bool succeeded(const QDBusMessage &reply)
 {
     return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+QDBusUnixFileDescriptor lockFrom(const QDBusMessage &reply)
+{
+    if (!succeeded(reply) || reply.arguments().isEmpty())
+        return {};
+    return qvariant_cast<QDBusUnixFileDescriptor>(reply.arguments().first());
 }
 
 } // namespace
@@ -102,18 +104,23 @@ bool LogindPower::blockShutdown(const QString &why)
 {
     if (!QDBusConnection::systemBus().isConnected())
         return false;
-    const QDBusMessage reply = callManager(
-        QStringLiteral("Inhibit"),
-        {QStringLiteral("shutdown"), QStringLiteral("Vremix"), why, QStringLiteral("block")});
-    if (!succeeded(reply) || reply.arguments().isEmpty())
-        return false;
-    // A new lock first, then the old one goes: there is never a gap.
-    m_blockLock = qvariant_cast<QDBusUnixFileDescriptor>(reply.arguments().first());
-    return m_blockLock.isValid();
+    const quint64 asked = ++m_blockRequest;
+    callAsync(QStringLiteral("Inhibit"),
+              {QStringLiteral("shutdown"), QStringLiteral("Vremix"), why, QStringLiteral("block")},
+              [this, asked](const QDBusMessage &reply) {
+                  // Unblocked or asked anew since: this lock closes as it goes out of scope.
+                  const QDBusUnixFileDescriptor lock = lockFrom(reply);
+                  if (asked != m_blockRequest || !lock.isValid())
+                      return;
+                  // The new lock first, then the old one goes: there is never a gap.
+                  m_blockLock = lock;
+              });
+    return true;
 }
 
 void LogindPower::unblockShutdown()
 {
+    ++m_blockRequest; // a lock still on its way is dropped when it comes
     // Closing our copy of the descriptor ends the lock.
     m_blockLock = QDBusUnixFileDescriptor();
 }
@@ -125,20 +132,22 @@ bool LogindPower::watchShutdown()
         return false;
     bus.connect(kService, kPath, kManager, QStringLiteral("PrepareForShutdown"), this,
                 SLOT(prepareForShutdown(bool)));
-    const QDBusMessage reply =
-        callManager(QStringLiteral("Inhibit"),
-                    {QStringLiteral("shutdown"), QStringLiteral("Vremix"),
-                     QStringLiteral("Сохранение настроек часов"), QStringLiteral("delay")});
-    if (!succeeded(reply) || reply.arguments().isEmpty())
-        return false;
-    m_delayLock = qvariant_cast<QDBusUnixFileDescriptor>(reply.arguments().first());
-    return m_delayLock.isValid();
+    callAsync(QStringLiteral("Inhibit"),
+              {QStringLiteral("shutdown"), QStringLiteral("Vremix"),
+               QStringLiteral("Сохранение настроек часов"), QStringLiteral("delay")},
+              [this](const QDBusMessage &reply) {
+                  // Once the shutdown was announced, holding it back helps nobody.
+                  if (!m_shutdownAnnounced)
+                      m_delayLock = lockFrom(reply);
+              });
+    return true;
 }
 
 void LogindPower::prepareForShutdown(bool starting)
 {
     if (!starting)
         return;
+    m_shutdownAnnounced = true;
     emit shutdownImminent();
     m_delayLock = QDBusUnixFileDescriptor(); // closing our copy lets the shutdown go on
 }

@@ -19,11 +19,13 @@ public:
     explicit LogindPower(QObject *parent = nullptr);
 
     void request(Request what, Answer done) override;
+    // The lock arrives with logind's answer; true when the request went out.
     bool blockShutdown(const QString &why) override;
     void unblockShutdown() override;
     bool holdsBlockLock() const { return m_blockLock.isValid(); }
 
-    // Takes the delay lock and listens for the shutdown announcement.
+    // Takes the delay lock (it arrives with logind's answer) and listens for
+    // the shutdown announcement.
     bool watchShutdown();
     bool holdsDelayLock() const { return m_delayLock.isValid(); }
 
@@ -40,6 +42,8 @@ private:
 
     QDBusUnixFileDescriptor m_delayLock;
     QDBusUnixFileDescriptor m_blockLock;
+    quint64 m_blockRequest = 0; // counts blocks and unblocks: only the newest answer counts
+    bool m_shutdownAnnounced = false;
 };
 
 } // namespace vremix
