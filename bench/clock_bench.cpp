@@ -42,7 +42,7 @@ public:
 class NoPower : public PowerService
 {
 public:
-    bool request(Request) override { return false; }
+    void request(Request, Answer done) override { done(false, QString()); }
     bool blockShutdown(const QString &) override { return false; }
     void unblockShutdown() override {}
 };

@@ -3,10 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vremix {
 
 // Asks the system to end the session or the machine. The request is
-// interactive: the system may ask the user for permission.
+// interactive: the system may ask the user for permission, so the answer
+// comes later and the caller never waits for it.
 class PowerService
 {
 public:
@@ -18,11 +21,14 @@ public:
         LogOff
     };
     virtual ~PowerService() = default;
-    // True when the system accepted the request.
-    virtual bool request(Request what) = 0;
+    // `done` runs once, from the event loop or at once, with the system's
+    // answer; `why` is its own error text for a refusal, empty when it gave none.
+    using Answer = std::function<void(bool accepted, const QString &why)>;
+    virtual void request(Request what, Answer done) = 0;
 
     // Holds the system's shutdown back, telling everyone who asks `why`, until
-    // unblocked; false when the system offers no such thing.
+    // unblocked; false when the system offers no such thing. The hold may
+    // begin a moment later: the system is not waited for.
     virtual bool blockShutdown(const QString &why) = 0;
     virtual void unblockShutdown() = 0;
 };

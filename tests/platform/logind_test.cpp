@@ -9,6 +9,7 @@
 #include "common/platform/linux/LogindPower.h"
 #include "common/platform/linux/TimedatedClock.h"
 #include "tests/support/FakePrompts.h"
+#include "tests/support/FakeServices.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TimeServer.h"
@@ -121,21 +122,42 @@ TEST_F(LogindTest, RequestsReachLogind)
 {
     LogindPower power;
     qputenv("XDG_SESSION_ID", "c7");
-    EXPECT_TRUE(power.request(PowerService::Request::PowerOff));
-    EXPECT_TRUE(power.request(PowerService::Request::Reboot));
-    EXPECT_TRUE(power.request(PowerService::Request::ForcedPowerOff));
-    EXPECT_TRUE(power.request(PowerService::Request::LogOff));
+    for (PowerService::Request r :
+         {PowerService::Request::PowerOff, PowerService::Request::Reboot,
+          PowerService::Request::ForcedPowerOff, PowerService::Request::LogOff}) {
+        const std::optional<test::PowerAnswer> answer = test::awaitAnswer(power, r);
+        ASSERT_TRUE(answer) << int(r);
+        EXPECT_TRUE(answer->accepted) << answer->why.toStdString();
+        EXPECT_TRUE(answer->why.isEmpty());
+    }
     const QString calls = mock->calls();
     EXPECT_EQ(calls.count(QStringLiteral("PowerOff True")), 2) << calls.toStdString();
     EXPECT_TRUE(calls.contains(QStringLiteral("Reboot True"))) << calls.toStdString();
     EXPECT_TRUE(calls.contains(QStringLiteral("TerminateSession \"c7\""))) << calls.toStdString();
 }
 
+// Without XDG_SESSION_ID the session is looked up first; this logind cannot,
+// and its own words reach the caller instead of a bare "no".
+TEST_F(LogindTest, ARefusalCarriesTheSystemsReason)
+{
+    LogindPower power;
+    const qsizetype terminations = mock->calls().count(QStringLiteral("TerminateSession"));
+    qunsetenv("XDG_SESSION_ID");
+    const std::optional<test::PowerAnswer> answer =
+        test::awaitAnswer(power, PowerService::Request::LogOff);
+    qputenv("XDG_SESSION_ID", "c7");
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->accepted);
+    EXPECT_TRUE(answer->why.contains(QStringLiteral("GetSessionByPID")))
+        << answer->why.toStdString();
+    EXPECT_EQ(mock->calls().count(QStringLiteral("TerminateSession")), terminations);
+}
+
 TEST_F(LogindTest, DelayLockAndShutdownAnnouncement)
 {
     LogindPower power;
     ASSERT_TRUE(power.watchShutdown());
-    EXPECT_TRUE(power.holdsDelayLock());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.holdsDelayLock(); }, 5000));
     EXPECT_TRUE(mock->calls().contains(QStringLiteral("Inhibit \"shutdown\"")));
     QSignalSpy imminent(&power, &LogindPower::shutdownImminent);
     QDBusMessage emitSignal = QDBusMessage::createMethodCall(
@@ -181,7 +203,7 @@ TEST_F(LogindTest, BlockLockHoldsTheShutdownUntilReleased)
     LogindPower power;
     const QString why = QStringLiteral("В приводе /dev/sr0 остался диск.");
     ASSERT_TRUE(power.blockShutdown(why));
-    EXPECT_TRUE(power.holdsBlockLock());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.holdsBlockLock(); }, 5000));
     EXPECT_TRUE(
         inhibitors().contains(QStringLiteral("shutdown Vremix ") + why + QStringLiteral(" block")))
         << inhibitors().join(u'\n').toStdString();
@@ -190,6 +212,22 @@ TEST_F(LogindTest, BlockLockHoldsTheShutdownUntilReleased)
     // logind notices the closed descriptor.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !inhibitors().join(u'\n').contains(QStringLiteral(" block")); }, 3000));
+}
+
+// The disc comes out before logind has answered: the lock that arrives then
+// is let go at once.
+TEST_F(LogindTest, AnUnblockBeforeTheAnswerReleasesTheLateLock)
+{
+    LogindPower power;
+    ASSERT_TRUE(power.blockShutdown(QStringLiteral("В приводе /dev/sr0 остался диск.")));
+    power.unblockShutdown();
+    // logind answers in order: once a later call is answered, so is the Inhibit.
+    qputenv("XDG_SESSION_ID", "c7");
+    ASSERT_TRUE(test::awaitAnswer(power, PowerService::Request::Reboot));
+    EXPECT_FALSE(power.holdsBlockLock());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !inhibitors().join(u'\n').contains(QStringLiteral(" block")); }, 3000))
+        << inhibitors().join(u'\n').toStdString();
 }
 
 namespace {

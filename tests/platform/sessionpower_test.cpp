@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace vremix;
@@ -69,8 +70,8 @@ protected:
         bus.reset();
     }
 
-    // Starts a mock of `m` whose methods succeed, or fail when `refuse` is set.
-    void startManager(const Manager &m, bool refuse = false)
+    // Starts a mock of `m` whose methods run `code` (Python) and succeed unless it raises.
+    void startManager(const Manager &m, const QString &code = QString())
     {
         log = dir.filePath(QString::fromLatin1(m.service) + QStringLiteral(".log"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -90,9 +91,6 @@ protected:
                 QTest::qWait(20);
         }
         ASSERT_TRUE(up) << m.service;
-        const QString code = refuse ? QStringLiteral("raise dbus.exceptions.DBusException('no', "
-                                                     "name='org.example.Refused')")
-                                    : QString();
         for (const auto &[name, signature] : m.methods) {
             QDBusMessage add = QDBusMessage::createMethodCall(
                 QString::fromLatin1(m.service), QString::fromLatin1(m.path),
@@ -123,6 +121,9 @@ protected:
     test::FakePower system;
 };
 
+const QString kRefuse =
+    QStringLiteral("raise dbus.exceptions.DBusException('no', name='org.example.Refused')");
+
 } // namespace
 
 TEST_F(SessionPowerTest, EachDesktopIsAskedInItsOwnWords)
@@ -147,14 +148,19 @@ TEST_F(SessionPowerTest, EachDesktopIsAskedInItsOwnWords)
         startManager(*c.manager);
         DesktopPower power(system, *connection);
         for (Request r : {Request::PowerOff, Request::Reboot, Request::LogOff}) {
-            EXPECT_TRUE(power.request(r));
+            const std::optional<test::PowerAnswer> answer = test::awaitAnswer(power, r);
+            ASSERT_TRUE(answer);
+            EXPECT_TRUE(answer->accepted);
             EXPECT_EQ(power.lastHandler(), QString::fromLatin1(c.manager->service));
         }
         EXPECT_EQ(calls(), c.expected);
         EXPECT_TRUE(system.requests.isEmpty()); // the system was not asked
 
         // A forced shutdown asks no desktop.
-        EXPECT_TRUE(power.request(Request::ForcedPowerOff));
+        const std::optional<test::PowerAnswer> forced =
+            test::awaitAnswer(power, Request::ForcedPowerOff);
+        ASSERT_TRUE(forced);
+        EXPECT_TRUE(forced->accepted);
         EXPECT_EQ(system.requests, QList<Request>{Request::ForcedPowerOff});
         EXPECT_EQ(calls().size(), 3);
         system.requests.clear();
@@ -166,13 +172,48 @@ TEST_F(SessionPowerTest, EachDesktopIsAskedInItsOwnWords)
 TEST_F(SessionPowerTest, WithoutADesktopOrWhenItRefusesTheSystemIsAsked)
 {
     DesktopPower power(system, *connection);
-    EXPECT_TRUE(power.request(Request::Reboot));
+    std::optional<test::PowerAnswer> answer = test::awaitAnswer(power, Request::Reboot);
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->accepted);
     EXPECT_EQ(system.requests, QList<Request>{Request::Reboot});
     EXPECT_TRUE(power.lastHandler().isEmpty());
 
-    startManager(kGnome, true);
-    system.accept = false; // and the system says no as well
-    EXPECT_FALSE(power.request(Request::PowerOff));
+    startManager(kGnome, kRefuse);
+    system.accept = false; // and the system says no as well, with its reason
+    system.refusal =
+        QStringLiteral("The name org.freedesktop.login1 was not provided by any .service files");
+    answer = test::awaitAnswer(power, Request::PowerOff);
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->accepted);
+    EXPECT_EQ(answer->why, system.refusal);
     EXPECT_EQ(calls().first(), QStringLiteral("Shutdown"));
     EXPECT_EQ(system.requests, (QList<Request>{Request::Reboot, Request::PowerOff}));
+    EXPECT_TRUE(power.lastHandler().isEmpty());
+}
+
+// The desktop's own dialog may stay open for a long time: the program's
+// thread runs on meanwhile and the answer arrives when the user gives it.
+TEST_F(SessionPowerTest, ASlowDesktopDoesNotStopTheProgram)
+{
+    startManager(kKde, QStringLiteral("import time; time.sleep(1.5)"));
+    DesktopPower power(system, *connection);
+    int ticks = 0;
+    int ticksAtAnswer = -1;
+    int answers = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+    clock.start(10);
+    power.request(Request::Reboot, [&](bool accepted, const QString &) {
+        ++answers;
+        ticksAtAnswer = ticks;
+        EXPECT_TRUE(accepted);
+    });
+    EXPECT_EQ(answers, 0); // not yet: the user is still thinking
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers > 0; }, 10000));
+    QTest::qWait(50);
+    EXPECT_EQ(answers, 1);
+    EXPECT_GE(ticksAtAnswer, 20) << "the thread stood still while the desktop was asked";
+    EXPECT_EQ(power.lastHandler(), QStringLiteral("org.kde.Shutdown"));
+    EXPECT_EQ(calls(), QStringList{QStringLiteral("logoutAndReboot")});
+    EXPECT_TRUE(system.requests.isEmpty());
 }

@@ -16,12 +16,15 @@
 #include "common/platform/Wallpaper.h"
 
 #include <QCryptographicHash>
+#include <QEventLoop>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace vremix::test {
@@ -121,16 +124,27 @@ public:
     QStringList opened;
 };
 
-// Answers power requests as told and records them.
+// Answers power requests as told and records them: at once, or, with
+// `answerLater`, only when the test calls answer().
 class FakePower : public PowerService
 {
 public:
-    bool request(Request what) override
+    void request(Request what, Answer done) override
     {
         requests.append(what);
         // The clock must never block its own end.
         requestsWhileBlocked += blockedWhy.isEmpty() ? 0 : 1;
-        return accept;
+        if (answerLater)
+            waiting.push_back(std::move(done));
+        else
+            done(accept, refusal);
+    }
+    // Gives the oldest request still waiting the answer set in `accept`.
+    void answer()
+    {
+        Answer done = std::move(waiting.front());
+        waiting.erase(waiting.begin());
+        done(accept, refusal);
     }
     bool blockShutdown(const QString &why) override
     {
@@ -141,10 +155,48 @@ public:
     void unblockShutdown() override { blockedWhy.clear(); }
     QList<Request> requests;
     bool accept = true;
+    QString refusal; // the system's reason given with a refusal
+    bool answerLater = false;
+    std::vector<Answer> waiting;
     QStringList blocks; // every block taken, with its reason
     QString blockedWhy; // the block held now, empty when none
     int requestsWhileBlocked = 0;
 };
+
+// A power request's answer, waited for in the event loop as the clock would;
+// empty when none came within `ms` or `done` ran more than once.
+struct PowerAnswer
+{
+    bool accepted = false;
+    QString why;
+};
+inline std::optional<PowerAnswer> awaitAnswer(PowerService &power, PowerService::Request what,
+                                              int ms = 10000)
+{
+    struct State
+    {
+        PowerAnswer answer;
+        int answers = 0;
+        QEventLoop loop;
+    };
+    // Shared, so an answer after the wait touches no dead stack.
+    const auto state = std::make_shared<State>();
+    power.request(what, [state](bool accepted, const QString &why) {
+        ++state->answers;
+        state->answer = PowerAnswer{accepted, why};
+        state->loop.quit();
+    });
+    if (state->answers == 0) {
+        QTimer::singleShot(ms, &state->loop, &QEventLoop::quit);
+        state->loop.exec();
+    }
+    // A late second call would be a fault of its own.
+    QTimer::singleShot(50, &state->loop, &QEventLoop::quit);
+    state->loop.exec();
+    if (state->answers != 1)
+        return std::nullopt;
+    return state->answer;
+}
 
 class FakeDiscs : public DiscDrives
 {

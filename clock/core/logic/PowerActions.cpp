@@ -120,6 +120,9 @@ void PowerActions::run(PowerAction action)
 
 void PowerActions::proceed(PowerAction action)
 {
+    // The system is still thinking about the same request.
+    if (m_pending.count(action))
+        return;
     m_ctx.store.save();
     if (action != PowerAction::Logoff && !discsAllowEnding(discQuestionEnding(action)))
         return;
@@ -127,14 +130,31 @@ void PowerActions::proceed(PowerAction action)
     m_lifetime.expectEnd(powerJournalText(action));
     // The clock never holds back an end it asks for itself.
     releaseDiscBlock();
-    if (!m_ctx.platform.power->request(toRequest(action))) {
-        m_lifetime.expectEnd(QString());
-        m_ctx.prompts.message(applicationTitle(), powerErrorText(action));
-        if (m_discWatch.isActive())
-            checkForgottenDiscs();
+    // The system may ask the user first; the clock goes on until it answers.
+    m_pending.insert(action);
+    m_ctx.platform.power->request(toRequest(action), [self = QPointer<PowerActions>(this),
+                                                      action](bool accepted, const QString &why) {
+        if (self)
+            self->answered(action, accepted, why);
+    });
+}
+
+void PowerActions::answered(PowerAction action, bool accepted, const QString &why)
+{
+    m_pending.erase(action);
+    if (accepted) {
+        m_lifetime.endAfterSystemRequest(powerJournalText(action));
         return;
     }
-    m_lifetime.endAfterSystemRequest(powerJournalText(action));
+    // Another request may still be under way and end the clock.
+    if (m_pending.empty())
+        m_lifetime.expectEnd(QString());
+    QString text = powerErrorText(action);
+    if (!why.isEmpty())
+        text += u'\n' + why;
+    m_ctx.prompts.message(applicationTitle(), text);
+    if (m_discWatch.isActive())
+        checkForgottenDiscs();
 }
 
 bool PowerActions::discsAllowEnding(const QString &questionEnding)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 
 namespace vremix::clock {
 
@@ -50,6 +51,7 @@ public:
 
 private:
     void proceed(PowerAction action);
+    void answered(PowerAction action, bool accepted, const QString &why);
     bool discsAllowEnding(const QString &questionEnding);
     void countdownTick();
     void followSettings();
@@ -63,6 +65,7 @@ private:
     QTimer m_discWatch;
     QString m_discBlock; // the reason of the block held now
     bool m_unattended = false;
+    std::set<PowerAction> m_pending; // asked, the system has not answered yet
 };
 
 } // namespace vremix::clock

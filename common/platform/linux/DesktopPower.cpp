@@ -1,7 +1,9 @@
 #include "common/platform/linux/DesktopPower.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+
+#include <iterator>
 
 namespace vremix {
 namespace {
@@ -71,33 +73,65 @@ DesktopPower::DesktopPower(PowerService &system, std::optional<QDBusConnection> 
 {
 }
 
-bool DesktopPower::request(Request what)
+void DesktopPower::request(Request what, Answer done)
 {
     m_lastHandler.clear();
     // A forced shutdown asks nobody.
-    if (what != Request::ForcedPowerOff && askSessionManager(what))
-        return true;
-    return m_system.request(what);
+    if (what == Request::ForcedPowerOff) {
+        m_system.request(what, std::move(done));
+        return;
+    }
+    askSessionManager(what, 0, std::move(done));
 }
 
-bool DesktopPower::askSessionManager(Request what)
+void DesktopPower::askSessionManager(Request what, std::size_t index, Answer done)
 {
     QDBusConnection bus = m_bus ? *m_bus : QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface())
-        return false;
-    for (const SessionManager &m : kManagers) {
-        const QString service = QString::fromLatin1(m.service);
-        if (!bus.interface()->isServiceRegistered(service))
-            continue;
-        // The desktop may show its own dialog first; give the user time.
-        const QDBusMessage reply = bus.call(m.call(m, what), QDBus::Block, 120000);
-        if (reply.type() == QDBusMessage::ReplyMessage) {
-            m_lastHandler = service;
-            return true;
-        }
-        qWarning("clock: %s refused: %s", m.service, qPrintable(reply.errorMessage()));
+    if (index >= std::size(kManagers) || !bus.isConnected()) {
+        m_system.request(what, std::move(done));
+        return;
     }
-    return false;
+    const SessionManager &m = kManagers[index];
+    const QString service = QString::fromLatin1(m.service);
+    QDBusMessage hasOwner = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    hasOwner.setArguments({service});
+    const auto next = [this, what, index](Answer done) {
+        askSessionManager(what, index + 1, std::move(done));
+    };
+    whenAnswered(bus.asyncCall(hasOwner), [this, bus, what, index, service, next,
+                                           done](const QDBusMessage &reply) mutable {
+        const bool present = reply.type() == QDBusMessage::ReplyMessage &&
+                             !reply.arguments().isEmpty() && reply.arguments().first().toBool();
+        if (!present) {
+            next(std::move(done));
+            return;
+        }
+        const SessionManager &m = kManagers[index];
+        // The desktop may show its own dialog first; give the user time.
+        whenAnswered(bus.asyncCall(m.call(m, what), 120000), [this, service, next,
+                                                              done](const QDBusMessage &r) mutable {
+            if (r.type() == QDBusMessage::ReplyMessage) {
+                m_lastHandler = service;
+                done(true, QString());
+                return;
+            }
+            qWarning("clock: %s refused: %s", qPrintable(service), qPrintable(r.errorMessage()));
+            next(std::move(done));
+        });
+    });
+}
+
+void DesktopPower::whenAnswered(const QDBusPendingCall &call,
+                                std::function<void(const QDBusMessage &reply)> then)
+{
+    auto *watcher = new QDBusPendingCallWatcher(call, &m_calls);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_calls,
+                     [then = std::move(then)](QDBusPendingCallWatcher *w) {
+                         w->deleteLater();
+                         then(w->reply());
+                     });
 }
 
 } // namespace vremix

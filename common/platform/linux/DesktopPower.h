@@ -3,7 +3,11 @@
 #include "common/platform/PowerService.h"
 
 #include <QDBusConnection>
+#include <QDBusPendingCall>
+#include <QObject>
 #include <QString>
+
+#include <cstddef>
 
 #include <optional>
 
@@ -18,7 +22,7 @@ public:
     // The session bus is only reached when a request comes; a test names its own.
     explicit DesktopPower(PowerService &system, std::optional<QDBusConnection> sessionBus = {});
 
-    bool request(Request what) override;
+    void request(Request what, Answer done) override;
     bool blockShutdown(const QString &why) override { return m_system.blockShutdown(why); }
     void unblockShutdown() override { m_system.unblockShutdown(); }
 
@@ -26,11 +30,15 @@ public:
     const QString &lastHandler() const { return m_lastHandler; }
 
 private:
-    bool askSessionManager(Request what);
+    // Asks the session managers from `index` on, one after the other, then the system.
+    void askSessionManager(Request what, std::size_t index, Answer done);
+    void whenAnswered(const QDBusPendingCall &call,
+                      std::function<void(const QDBusMessage &reply)> then);
 
     PowerService &m_system;
     std::optional<QDBusConnection> m_bus;
     QString m_lastHandler;
+    QObject m_calls; // owns the calls under way: they die with this
 };
 
 } // namespace vremix

@@ -3,7 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
 
 #include <unistd.h>
 
@@ -14,13 +14,12 @@ const QString kService = QStringLiteral("org.freedesktop.login1");
 const QString kPath = QStringLiteral("/org/freedesktop/login1");
 const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
 
-QDBusMessage callManager(const QString &method, const QVariantList &args)
+QDBusMessage managerCall(const QString &method, const QVariantList &args)
 {
     QDBusMessage m = QDBusMessage::createMethodCall(kService, kPath, kManager, method);
     m.setArguments(args);
     m.setInteractiveAuthorizationAllowed(true);
-    // Polkit may wait for the user to type a password.
-    return QDBusConnection::systemBus().call(m, QDBus::Block, 120000);
+    return m;
 }
 
 bool succeeded(const QDBusMessage &reply)
@@ -28,54 +27,100 @@ bool succeeded(const QDBusMessage &reply)
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
+QDBusUnixFileDescriptor lockFrom(const QDBusMessage &reply)
+{
+    if (!succeeded(reply) || reply.arguments().isEmpty())
+        return {};
+    return qvariant_cast<QDBusUnixFileDescriptor>(reply.arguments().first());
+}
+
 } // namespace
 
 LogindPower::LogindPower(QObject *parent) : QObject(parent) {}
 
-bool LogindPower::request(Request what)
+void LogindPower::callAsync(const QString &method, const QVariantList &args,
+                            std::function<void(const QDBusMessage &reply)> then)
 {
+    // Polkit may wait for the user to type a password: the answer comes later.
+    QDBusPendingCall pending =
+        QDBusConnection::systemBus().asyncCall(managerCall(method, args), 120000);
+    auto *watcher = new QDBusPendingCallWatcher(pending, this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [then = std::move(then)](QDBusPendingCallWatcher *w) {
+                w->deleteLater();
+                then(w->reply());
+            });
+}
+
+void LogindPower::request(Request what, Answer done)
+{
+    const auto answer = [done](const QDBusMessage &reply) {
+        if (succeeded(reply))
+            done(true, QString());
+        else
+            done(false, reply.errorMessage());
+    };
     switch (what) {
     case Request::PowerOff:
     case Request::ForcedPowerOff:
         // logind asks no application either way; ignoring block inhibitors is
         // a permission polkit grants or refuses for the same call.
-        return succeeded(callManager(QStringLiteral("PowerOff"), {true}));
+        callAsync(QStringLiteral("PowerOff"), {true}, answer);
+        return;
     case Request::Reboot:
-        return succeeded(callManager(QStringLiteral("Reboot"), {true}));
+        callAsync(QStringLiteral("Reboot"), {true}, answer);
+        return;
     case Request::LogOff: {
-        QString session = qEnvironmentVariable("XDG_SESSION_ID");
-        if (session.isEmpty()) {
-            const QDBusMessage reply =
-                callManager(QStringLiteral("GetSessionByPID"), {quint32(getpid())});
-            if (!succeeded(reply) || reply.arguments().isEmpty())
-                return false;
-            const QString path = qvariant_cast<QDBusObjectPath>(reply.arguments().first()).path();
-            session = path.section(u'/', -1);
-            if (session.isEmpty())
-                return false;
+        const QString session = qEnvironmentVariable("XDG_SESSION_ID");
+        if (!session.isEmpty()) {
+            callAsync(QStringLiteral("TerminateSession"), {session}, answer);
+            return;
         }
-        return succeeded(callManager(QStringLiteral("TerminateSession"), {session}));
+        callAsync(QStringLiteral("GetSessionByPID"), {quint32(getpid())},
+                  [this, done, answer](const QDBusMessage &reply) {
+                      if (!succeeded(reply)) {
+                          answer(reply);
+                          return;
+                      }
+                      const QString found =
+                          reply.arguments().isEmpty()
+                              ? QString()
+                              : qvariant_cast<QDBusObjectPath>(reply.arguments().first())
+                                    .path()
+                                    .section(u'/', -1);
+                      if (found.isEmpty()) {
+                          done(false, QStringLiteral("logind не назвал сеанс этой программы"));
+                          return;
+                      }
+                      callAsync(QStringLiteral("TerminateSession"), {found}, answer);
+                  });
+        return;
     }
     }
-    return false;
+    done(false, QString());
 }
 
 bool LogindPower::blockShutdown(const QString &why)
 {
     if (!QDBusConnection::systemBus().isConnected())
         return false;
-    const QDBusMessage reply = callManager(
-        QStringLiteral("Inhibit"),
-        {QStringLiteral("shutdown"), QStringLiteral("Vremix"), why, QStringLiteral("block")});
-    if (!succeeded(reply) || reply.arguments().isEmpty())
-        return false;
-    // A new lock first, then the old one goes: there is never a gap.
-    m_blockLock = qvariant_cast<QDBusUnixFileDescriptor>(reply.arguments().first());
-    return m_blockLock.isValid();
+    const quint64 asked = ++m_blockRequest;
+    callAsync(QStringLiteral("Inhibit"),
+              {QStringLiteral("shutdown"), QStringLiteral("Vremix"), why, QStringLiteral("block")},
+              [this, asked](const QDBusMessage &reply) {
+                  // Unblocked or asked anew since: this lock closes as it goes out of scope.
+                  const QDBusUnixFileDescriptor lock = lockFrom(reply);
+                  if (asked != m_blockRequest || !lock.isValid())
+                      return;
+                  // The new lock first, then the old one goes: there is never a gap.
+                  m_blockLock = lock;
+              });
+    return true;
 }
 
 void LogindPower::unblockShutdown()
 {
+    ++m_blockRequest; // a lock still on its way is dropped when it comes
     // Closing our copy of the descriptor ends the lock.
     m_blockLock = QDBusUnixFileDescriptor();
 }
@@ -87,20 +132,22 @@ bool LogindPower::watchShutdown()
         return false;
     bus.connect(kService, kPath, kManager, QStringLiteral("PrepareForShutdown"), this,
                 SLOT(prepareForShutdown(bool)));
-    const QDBusMessage reply =
-        callManager(QStringLiteral("Inhibit"),
-                    {QStringLiteral("shutdown"), QStringLiteral("Vremix"),
-                     QStringLiteral("Сохранение настроек часов"), QStringLiteral("delay")});
-    if (!succeeded(reply) || reply.arguments().isEmpty())
-        return false;
-    m_delayLock = qvariant_cast<QDBusUnixFileDescriptor>(reply.arguments().first());
-    return m_delayLock.isValid();
+    callAsync(QStringLiteral("Inhibit"),
+              {QStringLiteral("shutdown"), QStringLiteral("Vremix"),
+               QStringLiteral("Сохранение настроек часов"), QStringLiteral("delay")},
+              [this](const QDBusMessage &reply) {
+                  // Once the shutdown was announced, holding it back helps nobody.
+                  if (!m_shutdownAnnounced)
+                      m_delayLock = lockFrom(reply);
+              });
+    return true;
 }
 
 void LogindPower::prepareForShutdown(bool starting)
 {
     if (!starting)
         return;
+    m_shutdownAnnounced = true;
     emit shutdownImminent();
     m_delayLock = QDBusUnixFileDescriptor(); // closing our copy lets the shutdown go on
 }

@@ -2,6 +2,7 @@
 
 #include "common/platform/PowerService.h"
 
+#include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 
@@ -17,12 +18,14 @@ class LogindPower : public QObject, public PowerService
 public:
     explicit LogindPower(QObject *parent = nullptr);
 
-    bool request(Request what) override;
+    void request(Request what, Answer done) override;
+    // The lock arrives with logind's answer; true when the request went out.
     bool blockShutdown(const QString &why) override;
     void unblockShutdown() override;
     bool holdsBlockLock() const { return m_blockLock.isValid(); }
 
-    // Takes the delay lock and listens for the shutdown announcement.
+    // Takes the delay lock (it arrives with logind's answer) and listens for
+    // the shutdown announcement.
     bool watchShutdown();
     bool holdsDelayLock() const { return m_delayLock.isValid(); }
 
@@ -34,8 +37,13 @@ private slots:
     void prepareForShutdown(bool starting);
 
 private:
+    void callAsync(const QString &method, const QVariantList &args,
+                   std::function<void(const QDBusMessage &reply)> then);
+
     QDBusUnixFileDescriptor m_delayLock;
     QDBusUnixFileDescriptor m_blockLock;
+    quint64 m_blockRequest = 0; // counts blocks and unblocks: only the newest answer counts
+    bool m_shutdownAnnounced = false;
 };
 
 } // namespace vremix

@@ -164,12 +164,74 @@ TEST_F(LifetimeTest, MenuCommandsMapToTheirRequests)
 
 TEST_F(LifetimeTest, RefusedRequestShowsItsErrorAndTheClockGoesOn)
 {
+    struct Case
+    {
+        const char *refusal;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"", "Ошибка завершения работы"},
+        {"The name org.freedesktop.login1 was not provided by any .service files",
+         "Ошибка завершения работы\nThe name org.freedesktop.login1 was not provided by any "
+         ".service files"},
+    };
+    for (const Case &c : cases) {
+        prompts.messages.clear();
+        power.accept = false;
+        power.refusal = QString::fromUtf8(c.refusal);
+        start(QStringLiteral("[Настройки]\r\nЖурнал=1\r\n"));
+        EXPECT_EQ(runLoop([&] { menu.trigger(QStringLiteral("shutdown")); }), 42) << c.refusal;
+        ASSERT_EQ(prompts.messages.size(), 1) << c.refusal;
+        EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(c.message));
+        EXPECT_FALSE(QFile::exists(journal->path()));
+        EXPECT_EQ(stops, 0);
+    }
+}
+
+// The system may ask the user for a password: the clock runs on meanwhile,
+// does not ask twice, and acts on the answer when it comes.
+TEST_F(LifetimeTest, TheClockWaitsForTheSystemsAnswerWithoutStopping)
+{
+    power.answerLater = true;
+    start(withDiscCheck);
+    prompts.yesNoAnswers = {true};
+    menu.trigger(QStringLiteral("shutdown"));
+    menu.trigger(QStringLiteral("shutdown"));
+    EXPECT_EQ(power.requests, QList<Request>{Request::PowerOff});
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(stops, 0);
+    EXPECT_TRUE(power.blockedWhy.isEmpty()); // released for the clock's own end
+
+    // Refused: the box, the disc block is back, and the menu works again.
     power.accept = false;
-    start(QStringLiteral("[Настройки]\r\nЖурнал=1\r\n"));
-    EXPECT_EQ(runLoop([&] { menu.trigger(QStringLiteral("shutdown")); }), 42);
+    power.refusal = QStringLiteral("Access denied");
+    power.answer();
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Ошибка завершения работы"));
-    EXPECT_FALSE(QFile::exists(journal->path()));
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Ошибка завершения работы\nAccess denied"));
+    EXPECT_FALSE(power.blockedWhy.isEmpty());
+    EXPECT_EQ(stops, 0);
+
+    prompts.yesNoAnswers = {true};
+    power.accept = true;
+    menu.trigger(QStringLiteral("shutdown"));
+    EXPECT_EQ(power.requests.size(), 2);
+    EXPECT_EQ(runLoop([&] { power.answer(); }), 1);
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(prompts.messages.size(), 1);
+}
+
+// An answer that comes after the clock's end touches nothing.
+TEST_F(LifetimeTest, AnAnswerAfterTheEndIsIgnored)
+{
+    power.answerLater = true;
+    start();
+    menu.trigger(QStringLiteral("shutdown"));
+    ASSERT_EQ(power.waiting.size(), 1u);
+    powerActions.reset();
+    power.accept = false;
+    power.answer();
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(stops, 0);
 }
 
 TEST_F(LifetimeTest, ScheduleRunsUnattended)
