@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -41,9 +42,18 @@ LogindPower::LogindPower(QObject *parent) : QObject(parent) {}
 void LogindPower::callAsync(const QString &method, const QVariantList &args,
                             std::function<void(const QDBusMessage &reply)> then)
 {
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) {
+        // Qt never finishes a call made on a bus it has no connection to.
+        QTimer::singleShot(0, this, [then = std::move(then)] {
+            then(QDBusMessage::createError(QDBusError::Disconnected,
+                                           QStringLiteral("Нет связи с системной шиной D-Bus: "
+                                                          "служба systemd-logind недоступна.")));
+        });
+        return;
+    }
     // Polkit may wait for the user to type a password: the answer comes later.
-    QDBusPendingCall pending =
-        QDBusConnection::systemBus().asyncCall(managerCall(method, args), 120000);
+    QDBusPendingCall pending = bus.asyncCall(managerCall(method, args), 120000);
     auto *watcher = new QDBusPendingCallWatcher(pending, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [then = std::move(then)](QDBusPendingCallWatcher *w) {

@@ -10,7 +10,8 @@ namespace vremix {
 void TimedatedClock::setLocalTime(const QDateTime &localTime, QObject *context,
                                   std::function<void(bool ok)> done)
 {
-    if (!localTime.isValid()) {
+    // Qt never finishes a call made on a bus it has no connection to.
+    if (!localTime.isValid() || !QDBusConnection::systemBus().isConnected()) {
         QTimer::singleShot(0, context, [done = std::move(done)] { done(false); });
         return;
     }
