@@ -13,7 +13,8 @@
 #     OpenGL drivers, ...); goal: none;
 #   - start to the end of the first painted clock, against a one-label Qt
 #     program (bench/startup_clock.cpp, bench/startup_label.cpp), taken in
-#     turns; goal: median at most 1.1 times.
+#     turns; goal: median at most 1.1 times. The processor time of each run
+#     (its exit included) is shown beside it, as it depends less on the load.
 # Wake-up counts do not depend on the machine's load; the times do, so the
 # start is timed many times in turns and the median compared.
 # Usage: bench/whole.sh [build-dir] [seconds] [start-runs] [display-number]
@@ -78,10 +79,11 @@ export DBUS_SESSION_BUS_ADDRESS=disabled:
 cp -r "$BUILD/bin" "$WORK/bin"
 cp "$BUILD/bench/startup_clock" "$WORK/bin/"
 
-switches() { # the sum over every thread of the process
-  local total=0 s v
+switches() { # the sum over every thread of the process; $2 "voluntary" for those alone
+  local total=0 s v pattern='^(non)?voluntary_ctxt_switches'
+  [ "${2:-}" != voluntary ] || pattern='^voluntary_ctxt_switches'
   for s in /proc/"$1"/task/*/status; do
-    v=$(awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print n + 0}' "$s" 2>/dev/null || echo 0)
+    v=$(awk -v p="$pattern" '$0 ~ p {n += $2} END {print n + 0}' "$s" 2>/dev/null || echo 0)
     total=$((total + v))
   done
   echo "$total"
@@ -109,8 +111,10 @@ heavy=$(grep -E "$HEAVY" "$WORK/clock.libs" | sed 's|.*/||' | tr '\n' ' ' || tru
 extra=$(comm -23 <(sed 's|.*/||' "$WORK/clock.libs" | sort -u) <(sed 's|.*/||' "$WORK/label.libs" | sort -u) | tr '\n' ' ')
 
 c0=$(switches "$CLOCK") l0=$(switches "$LABEL") x0=$(switches "$XCLOCK")
+cv0=$(switches "$CLOCK" voluntary) lv0=$(switches "$LABEL" voluntary) xv0=$(switches "$XCLOCK" voluntary)
 sleep "$SECONDS_TO_WATCH"
 c1=$(switches "$CLOCK") l1=$(switches "$LABEL") x1=$(switches "$XCLOCK")
+cv1=$(switches "$CLOCK" voluntary) lv1=$(switches "$LABEL" voluntary) xv1=$(switches "$XCLOCK" voluntary)
 crss_end=$(rss_kb "$CLOCK") lrss_end=$(rss_kb "$LABEL")
 ct=$(threads "$CLOCK") lt=$(threads "$LABEL")
 for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -121,10 +125,16 @@ PIDS=()
 starts=$(cd "$WORK/bin" && /usr/bin/python3 - "$RUNS" "$WORK/bin/startup_clock" "$BUILD/bench/startup_label" <<'EOF'
 import os, statistics, subprocess, sys, time
 runs, clock, label = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+import resource
+cpu = {}
 def once(program):
     env = dict(os.environ)
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     env["VREMIX_BENCH_T0_NS"] = str(time.clock_gettime_ns(time.CLOCK_MONOTONIC))
     out = subprocess.run([program], env=env, capture_output=True, text=True, check=True).stdout
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    # Processor time of the whole run, the exit included.
+    cpu.setdefault(program, []).append(1000 * (after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime))
     return float(out.split("first-paint-ms")[1].split()[0])
 for _ in range(3):
     once(label); once(clock)
@@ -135,12 +145,13 @@ for r in range(runs):
 for p in (clock, label):
     t = times[p]
     print(min(t), statistics.median(t), max(t), end=" ")
-print()
+print(statistics.median(cpu[clock][3:]), statistics.median(cpu[label][3:]))
 EOF
 )
-read -r cmin cmed cmax lmin lmed lmax <<<"$starts"
+read -r cmin cmed cmax lmin lmed lmax ccpu lcpu <<<"$starts"
 
 awk -v c="$((c1 - c0))" -v l="$((l1 - l0))" -v x="$((x1 - x0))" -v s="$SECONDS_TO_WATCH" \
+    -v cv="$((cv1 - cv0))" -v lv="$((lv1 - lv0))" -v xv="$((xv1 - xv0))" -v ccpu="$ccpu" -v lcpu="$lcpu" \
     -v cr="$crss" -v lr="$lrss" -v xr="$xrss" -v cre="$crss_end" -v lre="$lrss_end" \
     -v ct="$ct" -v lt="$lt" -v heavy="$heavy" -v extra="$extra" \
     -v cmin="$cmin" -v cmed="$cmed" -v cmax="$cmax" -v lmin="$lmin" -v lmed="$lmed" -v lmax="$lmax" \
@@ -149,11 +160,14 @@ BEGIN {
   printf "%-34s %10s %10s %10s %8s  %s\n", "", "clock", "label", "xclock", "ratio", "goal"
   printf "%-34s %10d %10d %10d %8.2f  %s (<= label)\n", "wake-ups in " s " s (all threads)", c, l, x, (l ? c / l : 0), verdict(c <= l)
   printf "%-34s %10.2f %10.2f %10.2f\n", "wake-ups per second", c / s, l / s, x / s
+  printf "%-34s %10d %10d %10d %8.2f\n", "  of them voluntary", cv, lv, xv, (lv ? cv / lv : 0)
   printf "%-34s %10.1f %10.1f %10.1f %8.2f  %s (<= 1.2)\n", "resident MB 3 s after the start", cr / 1024, lr / 1024, xr / 1024, cr / lr, verdict(cr / lr <= 1.2)
+  printf "%-34s %10d %10d %10d %8.3f\n", "resident kB 3 s after the start", cr, lr, xr, cr / lr
   printf "%-34s %10.1f %10.1f %10s %8.2f\n", "resident MB after the quiet time", cre / 1024, lre / 1024, "", cre / lre
   printf "%-34s %10d %10d\n", "threads", ct, lt
   printf "%-34s %10.1f %10.1f %10s %8.2f  %s (<= 1.1)\n", "first paint ms, median of " runs, cmed, lmed, "", cmed / lmed, verdict(cmed / lmed <= 1.1)
   printf "%-34s %4.1f-%-5.1f %4.1f-%-5.1f\n", "first paint ms, min-max", cmin, cmax, lmin, lmax
+  printf "%-34s %10.1f %10.1f %10s %8.2f\n", "processor ms per run, median", ccpu, lcpu, "", ccpu / lcpu
   printf "heavy libraries mapped after the start: %s  %s\n", (heavy == "" ? "none" : heavy), verdict(heavy == "")
   printf "libraries the clock maps and the label does not: %s\n", (extra == "" ? "none" : extra)
 }'
