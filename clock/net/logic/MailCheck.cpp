@@ -124,6 +124,9 @@ void MailCheck::run()
     m_notice.close();
     m_running = true;
     m_news = false;
+    // Nothing a run that was cut short found counts as told.
+    for (Runtime &r : m_runtime)
+        r.announcing.reset();
     m_text = kNoticeStart.toString();
     nextAccount(-1);
 }
