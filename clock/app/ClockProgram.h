@@ -117,6 +117,8 @@ public:
     net::TimeSync &timeSync() { return *m_timeSync; }
     net::Informers &informers() { return *m_informers; }
     games::Games &games() { return *m_games; }
+    systools::Cleanup &cleanup() { return *m_cleanup; }
+    systools::Wallpapers &wallpapers() { return *m_wallpapers; }
 
 private:
     ClockEnvironment m_env;

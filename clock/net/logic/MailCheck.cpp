@@ -125,6 +125,9 @@ void MailCheck::run()
     m_notice.close();
     m_running = true;
     m_news = false;
+    // Nothing a run that was cut short found counts as told.
+    for (Runtime &r : m_runtime)
+        r.announcing.reset();
     m_text = kNoticeStart.toString();
     nextAccount(-1);
 }
@@ -175,6 +178,8 @@ void MailCheck::accountDone(int index, const Pop3Result &result)
     if (!result.ok) {
         // The run ends at this mailbox; later ones wait for the next run.
         m_running = false;
+        for (Runtime &each : m_runtime)
+            each.announcing.reset();
         emit statusChanged();
         emit runFinished();
         m_ctx.prompts.message(clock::applicationTitle(),
@@ -187,7 +192,7 @@ void MailCheck::accountDone(int index, const Pop3Result &result)
         r.size = result.size;
         if (!m_settings.onlyOnSizeChange || r.announced != r.size) {
             m_news = true;
-            r.announced = r.size;
+            r.announcing = r.size;
             m_text += QStringLiteral(" \n ") + a.name;
         }
     }
@@ -199,6 +204,10 @@ void MailCheck::accountDone(int index, const Pop3Result &result)
 void MailCheck::endRun()
 {
     m_running = false;
+    for (Runtime &r : m_runtime) {
+        if (r.announcing)
+            r.announced = *std::exchange(r.announcing, std::nullopt);
+    }
     if (m_settings.notify && m_news) {
         if (m_ctx.platform.sound)
             m_ctx.platform.sound->play({clock::mailPiece()}, {});

@@ -100,6 +100,9 @@ private:
         qint64 count = 0;
         qint64 size = 0;
         qint64 announced = 0;
+        // The size this run will have announced once it ends; a run that
+        // fails at a later mailbox announces nothing, so the next one still does.
+        std::optional<qint64> announcing;
         std::optional<QDateTime> lastCheck;
     };
     std::array<Runtime, MailSettings::kAccounts> m_runtime;

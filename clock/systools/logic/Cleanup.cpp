@@ -6,6 +6,12 @@
 #include "clock/systools/logic/CleanupWalk.h"
 #include "common/IniFile.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace vremix::systools {
 
 Cleanup::Cleanup(const clock::ClockContext &ctx, QString homeDir, QObject *parent)
@@ -41,14 +47,23 @@ void Cleanup::startNext()
         return;
     const Kind kind = m_queue.takeFirst();
     const QStringList rules = readCleanupRules(m_ctx.store.readFile());
+    const QByteArray settingsDir = QFile::encodeName(QFileInfo(m_ctx.store.path()).absolutePath());
     m_running = true;
-    m_pool.start([this, kind, rules] {
+    m_pool.start([this, kind, rules, settingsDir] {
         CleanupWalk walk(m_home, &m_stop);
         qint64 deleted = 0;
         if (kind == Kind::Quick)
             deleted = walk.quickCleanup(rules);
         else
             walk.bigCleanup(rules);
+        // The counters are saved on the GUI thread, and a save syncs its file:
+        // right after thousands of deletions that sync would wait for the
+        // journal that holds them. Flushed here, it has nothing large to wait for.
+        if (const int fd = ::open(settingsDir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
         QMetaObject::invokeMethod(
             this, [this, kind, deleted] { finish(kind, deleted); }, Qt::QueuedConnection);
     });

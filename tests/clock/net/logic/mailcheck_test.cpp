@@ -451,6 +451,40 @@ TEST_F(DovecotMailTest, TwoAccountsWithNewsInOrderAndEmptyBoxesSkipped)
     EXPECT_FALSE(m.status()[1].lastCheck.has_value());
 }
 
+TEST_F(DovecotMailTest, NewsOfARunThatFailsLaterIsToldByTheNextRun)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *s = silent.nextPendingConnection())
+            held.append(s);
+    });
+    MailCheck &m = make();
+    options.readTimeoutMs = 300;
+    m.setPop3Options(options);
+    MailSettings s = m.settings();
+    account(s, 0, QStringLiteral("Алиса"), server.plainPort, QStringLiteral("alice"));
+    account(s, 1, QStringLiteral("Молчун"), silent.serverPort(), QStringLiteral("alice"));
+    s.notify = true;
+    ASSERT_TRUE(s.onlyOnSizeChange);
+    m.apply(s);
+    ASSERT_TRUE(runToEnd());
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("«Молчун»")));
+    EXPECT_EQ(m.status()[0].size, 12000);
+    EXPECT_TRUE(notice.shown.isEmpty());
+
+    // The same size as the failed run found is still news.
+    s.accounts[1].enabled = false;
+    m.apply(s);
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(notice.shown, QStringList{kNotice + QStringLiteral(" \n Алиса")});
+    // Told once: the run after has nothing new.
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(notice.shown.size(), 1);
+}
+
 TEST_F(DovecotMailTest, ImplicitTlsAndStlsWithACheckedCertificate)
 {
     MailCheck &m = make();
