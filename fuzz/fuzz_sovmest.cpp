@@ -1,13 +1,12 @@
 // The conversion of an old release's files over any bytes, as mail.ini,
-// sms.ini, the settings file and book.ini at once: a file marked converted
-// holds only today's forms, every problem names its file, and a second run
-// skips what the first finished and changes none of it.
-
-#include "FuzzSupport.h"
-
+// sms.ini, the settings file and book.ini at once: a file the run marks
+// converted holds only today's forms, a password is left to seal only with a
+// problem named, and a second run skips what the first finished and changes
+// none of it.
 #include "common/CredentialFiles.h"
 #include "common/IniFile.h"
 #include "common/Profile.h"
+#include "fuzz/FuzzSupport.h"
 #include "sovmest/logic/SettingsConversion.h"
 
 using namespace vremix;
@@ -42,9 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const sovmest::ConversionReport first = sovmest::convertUserFiles(profile, &protection);
     FUZZ_CHECK(first.converted.size() + first.skipped.size() <= 4);
     const IniFile settings(profile.userFile(u" Vremix.ini"));
+    // A file marked before is skipped whatever it holds; one this run marks
+    // converted holds today's forms only.
     for (const QStringView literal : kFiles) {
         const IniFile file(profile.userFile(literal));
-        if (cf::markOf(settings, literal, file) == cf::Mark::Converted)
+        if (first.converted.contains(literal.trimmed().toString()) &&
+            cf::markOf(settings, literal, file) == cf::Mark::Converted)
             FUZZ_CHECK(cf::allTodaysForm(literal, file));
     }
     if (first.converted.contains(QStringLiteral("Vremix.ini")))
