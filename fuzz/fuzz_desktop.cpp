@@ -3,11 +3,9 @@
 // Drive names never lead out of /dev; a GVariant string reads back as it was
 // written; and the listings' keys are
 // whole names.
-
-#include "FuzzSupport.h"
-
 #include "common/platform/linux/CdromDrives.h"
 #include "common/platform/linux/DesktopWallpaper.h"
+#include "fuzz/FuzzSupport.h"
 
 using namespace vremix;
 using namespace vremix::fuzz;

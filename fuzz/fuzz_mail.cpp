@@ -1,12 +1,10 @@
 // mail.ini over any bytes: each credential reads to its value or leaves the
 // field empty and says which field; a save of what was read changes no value
 // and needs nothing typed; what the person types then reads back.
-
-#include "FuzzSupport.h"
-
 #include "clock/net/logic/MailSettings.h"
 #include "common/CredentialCodec.h"
 #include "common/IniFile.h"
+#include "fuzz/FuzzSupport.h"
 
 using namespace vremix;
 using namespace vremix::fuzz;

@@ -3,15 +3,13 @@
 // A scheme replaces one character at a time; every recipient and gateway the
 // lists show reads, a change touches only what it names, and the sender's
 // settings saved as read read back the same.
-
-#include "FuzzSupport.h"
-
 #include "clock/net/logic/AddressBook.h"
 #include "clock/net/logic/SmsSettings.h"
 #include "clock/net/logic/Transliteration.h"
 #include "common/Cp1251.h"
 #include "common/CredentialCodec.h"
 #include "common/IniFile.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <algorithm>
 

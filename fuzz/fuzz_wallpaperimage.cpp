@@ -2,11 +2,9 @@
 // whatever the name says: a picture that does not decode says why, and one
 // that does is scaled to the screen's width and written as a bitmap of the
 // size the changer computes, which reads back.
-
-#include "FuzzSupport.h"
-
 #include "clock/systools/logic/WallpaperList.h"
 #include "clock/systools/ui/WallpaperImageRenderer.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <QImageReader>
 
