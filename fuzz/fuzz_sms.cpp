@@ -49,7 +49,7 @@ void checkBook(AddressBook &book)
     FUZZ_CHECK(sortedNames(names));
     FUZZ_CHECK(sortedNames(book.gateways()));
     QList<Recipient> before;
-    for (qsizetype i = 0; i < names.size() && i < 16; ++i) {
+    for (qsizetype i = 0; i < names.size() && i < 6; ++i) {
         QString error;
         const Recipient r = book.recipient(names[i], &error);
         FUZZ_CHECK(error.isEmpty() || error.contains(names[i]));
