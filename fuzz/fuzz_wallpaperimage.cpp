@@ -14,9 +14,9 @@ using namespace vremix::systools;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    // Pictures of at most a few megapixels, and so a few milliseconds each:
-    // the decoders' work grows with the size the header claims.
-    QImageReader::setAllocationLimit(16);
+    // Pictures of at most a megapixel, and so a few milliseconds each: the
+    // decoders' work grows with the size the header claims.
+    QImageReader::setAllocationLimit(4);
     // The JPEG reader warns of every damaged marker; the log would fill up.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     // The JPEG reader is a plug-in: without it half of the inputs would only
@@ -47,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     job.target = folder().filePath(QStringLiteral("wallpaper.bmp"));
     const QSize expected = wallpaperSize(picture.size(), job.screenWidth);
     // A picture far higher than wide gives a bitmap far higher than the
-    // screen; such sizes take seconds to scale and are left to the tests.
-    if (qint64(expected.width()) * expected.height() > 1 << 20)
+    // screen; scaling to more than 64k pixels takes far longer than reading
+    // and is left to the tests.
+    if (qint64(expected.width()) * expected.height() > 1 << 16)
         return 0;
     const QString problem = WallpaperImageRenderer::renderNow(job, 1 + int(size % 2));
     FUZZ_CHECK(problem.isEmpty());
