@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/platform/DataProtection.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -58,5 +60,34 @@ inline QString utf16Of(const std::uint8_t *data, std::size_t size)
         out[qsizetype(i / 2)] = QChar(char16_t(data[i] | (data[i + 1] << 8)));
     return out;
 }
+
+// Seals by a reversible scramble behind a prefix, so sealed values open and
+// anything else does not; the key is always at hand.
+class ScrambleProtection : public DataProtection
+{
+public:
+    void prepareKey(KeyNeed, QObject *, std::function<void()> done) override { done(); }
+    bool canSeal() const override { return true; }
+    std::optional<QByteArray> protect(const QByteArray &plain) override
+    {
+        QByteArray out = kPrefix;
+        for (const char c : plain)
+            out.append(char(c ^ 0x5A));
+        return out;
+    }
+    std::optional<QByteArray> unprotect(const QByteArray &sealed) override
+    {
+        if (!sealed.startsWith(kPrefix))
+            return std::nullopt;
+        QByteArray out;
+        for (const char c : sealed.mid(kPrefix.size()))
+            out.append(char(c ^ 0x5A));
+        return out;
+    }
+    QString problem() const override { return QStringLiteral("значение повреждено"); }
+
+private:
+    const QByteArray kPrefix = QByteArrayLiteral("K1:");
+};
 
 } // namespace vremix::fuzz
